@@ -1,0 +1,133 @@
+#!/usr/bin/env node
+// Opening a large tournament in the desk, side by side on the same text: the
+// WebAssembly core's parseTournamentExport (read + validate + canonical
+// write, in one call) against V8's own JSON.stringify(JSON.parse(text)), the
+// least any JavaScript opening could cost. Prints median and 90th percentile
+// times and their ratio.
+//
+// Usage: node bench/tournament-io.bench.mjs [tournament.json] [--runs N] [--warmup N]
+// The default input is bench/fixtures/large-tournament.json (made by
+// bench/generate-large-tournament.mjs); the module is the one scripts/build-wasm
+// copies into desk/src/core/generated/.
+
+import { existsSync, readFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { performance } from "node:perf_hooks";
+import { isDeepStrictEqual } from "node:util";
+import { fileURLToPath, pathToFileURL } from "node:url";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const root = join(here, "..");
+const generated = join(root, "desk", "src", "core", "generated");
+
+function options(argv) {
+  const chosen = { input: join(here, "fixtures", "large-tournament.json"), runs: 30, warmup: 5 };
+  for (let i = 0; i < argv.length; i += 1) {
+    if (argv[i] === "--runs") chosen.runs = Number(argv[++i]);
+    else if (argv[i] === "--warmup") chosen.warmup = Number(argv[++i]);
+    else chosen.input = argv[i];
+  }
+  if (!(chosen.runs >= 1) || !(chosen.warmup >= 0))
+    throw new Error("--runs and --warmup take counts");
+  return chosen;
+}
+
+async function loadCore() {
+  const factoryPath = join(generated, "kovarra-core.mjs");
+  const wasmPath = join(generated, "kovarra-core.wasm");
+  if (!existsSync(factoryPath) || !existsSync(wasmPath)) {
+    throw new Error(`no WebAssembly core in ${generated}; build it with scripts/build-wasm`);
+  }
+  const { default: createKovarraCore } = await import(pathToFileURL(factoryPath).href);
+  return createKovarraCore({ wasmBinary: readFileSync(wasmPath) });
+}
+
+// The value at fraction q of the sorted times (nearest rank).
+function quantile(sorted, q) {
+  return sorted[Math.min(sorted.length - 1, Math.ceil(q * sorted.length) - 1)];
+}
+
+// Times `run` after `warmup` untimed calls; returns sorted milliseconds.
+function measure(run, warmup, runs) {
+  for (let i = 0; i < warmup; i += 1) run();
+  const times = [];
+  for (let i = 0; i < runs; i += 1) {
+    const start = performance.now();
+    run();
+    times.push(performance.now() - start);
+  }
+  return times.sort((a, b) => a - b);
+}
+
+const { input, runs, warmup } = options(process.argv.slice(2));
+if (!existsSync(input)) {
+  console.log(`No tournament to read at ${input}; skipping.`);
+  console.log("Make it with: node bench/generate-large-tournament.mjs");
+  process.exit(0);
+}
+const text = readFileSync(input, "utf8");
+const core = await loadCore();
+if (typeof core.parseTournamentExport !== "function") {
+  console.error(
+    "The WebAssembly core has no parseTournamentExport; rebuild it with scripts/build-wasm.",
+  );
+  process.exit(1);
+}
+
+// Sanity, untimed: the core's record is the file's tournament, value for value.
+const outcome = core.parseTournamentExport(text);
+if (!outcome.ok) {
+  console.error(`The core refused the tournament: ${outcome.error}`);
+  process.exit(1);
+}
+if (!isDeepStrictEqual(JSON.parse(outcome.value), JSON.parse(text).tournament)) {
+  console.error("The core's canonical text does not read back as the file's tournament.");
+  process.exit(1);
+}
+
+let sink = 0;
+const rows = [
+  {
+    name: "wasm parseTournamentExport (read + validate + canonical write)",
+    times: measure(
+      () => {
+        sink += core.parseTournamentExport(text).value.length;
+      },
+      warmup,
+      runs,
+    ),
+  },
+  {
+    name: "V8 JSON.stringify(JSON.parse(text))",
+    times: measure(
+      () => {
+        sink += JSON.stringify(JSON.parse(text)).length;
+      },
+      warmup,
+      runs,
+    ),
+  },
+];
+if (sink <= 0) throw new Error("the timed calls wrote nothing");
+
+const bytes = Buffer.byteLength(text);
+console.log(`tournament: ${input} (${bytes} bytes, ${(bytes / 1024 / 1024).toFixed(2)} MiB)`);
+console.log(`node ${process.version}; ${warmup} warm-up calls, ${runs} timed runs each\n`);
+
+const cells = rows.map(({ name, times }) => [
+  name,
+  quantile(times, 0.5).toFixed(2),
+  quantile(times, 0.9).toFixed(2),
+  times[0].toFixed(2),
+]);
+const header = ["", "median ms", "p90 ms", "min ms"];
+const widths = header.map((h, i) => Math.max(h.length, ...cells.map((row) => row[i].length)));
+const line = (row) =>
+  row.map((cell, i) => (i === 0 ? cell.padEnd(widths[i]) : cell.padStart(widths[i]))).join("  ");
+console.log(line(header));
+console.log(widths.map((w) => "-".repeat(w)).join("  "));
+for (const row of cells) console.log(line(row));
+
+const [wasm, v8] = rows.map(({ times }) => times);
+const ratio = (q) => (quantile(wasm, q) / quantile(v8, q)).toFixed(2);
+console.log(`\nratio wasm / V8: ${ratio(0.5)} at the median, ${ratio(0.9)} at p90`);

@@ -1,0 +1,122 @@
+#include "core/model/validate.h"
+
+#include <boost/json/object.hpp>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "core/model/record_json.h"
+#include "core/text/utf8.h"
+
+namespace kovarra {
+namespace json = boost::json;
+
+namespace {
+
+Failure missing(std::string_view phrase) {
+  return {"Tournament export is missing " + std::string(phrase) + "."};
+}
+
+Failure invalid(std::string_view phrase) {
+  return {"Tournament export has invalid " + std::string(phrase) + "."};
+}
+
+Failure notATournament() { return {"Tournament export must contain a tournament object."}; }
+
+bool isWholeCount(double v) { return std::isfinite(v) && std::floor(v) == v && v >= 1; }
+
+// True when `v` is text that is not blank.
+bool isFilledText(const json::value* v) {
+  if (!v) return false;
+  const json::string* s = v->if_string();
+  return s && !isBlank(std::string_view(s->data(), s->size()));
+}
+
+double numberOf(const json::value& v) {
+  if (const double* d = v.if_double()) return *d;
+  if (const std::int64_t* i = v.if_int64()) return static_cast<double>(*i);
+  return static_cast<double>(v.get_uint64());
+}
+
+bool isList(const json::object& o, std::string_view k) {
+  const json::value* v = o.if_contains(k);
+  return v && v->is_array();
+}
+
+// The first check the tournament object fails, in the order they are made.
+std::optional<Failure> firstFault(const json::object& o) {
+  if (!isFilledText(o.if_contains("id"))) return missing("an id");
+  if (!isFilledText(o.if_contains("name"))) return missing("a name");
+  if (!isFilledText(o.if_contains("date"))) return missing("a date");
+  const json::value* location = o.if_contains("location");
+  if (!location || !location->is_string()) return invalid("location");
+  const json::value* courts = o.if_contains("courtCount");
+  if (!courts || !courts->is_number() || !isWholeCount(numberOf(*courts))) {
+    return invalid("court count");
+  }
+  if (!isFilledText(o.if_contains("createdAt"))) return missing("createdAt");
+  if (!isFilledText(o.if_contains("updatedAt"))) return missing("updatedAt");
+  if (!isList(o, "divisions")) return invalid("divisions");
+  if (!isList(o, "teams")) return invalid("teams");
+  if (!isList(o, "pools")) return invalid("pools");
+  if (!isList(o, "poolMemberships")) return invalid("pool memberships");
+  if (!isList(o, "matches")) return invalid("matches");
+  if (!isList(o, "playoffMatches")) return invalid("playoff matches");
+  const json::value* draws = o.if_contains("standingsDraws");
+  if (!draws || !draws->is_object()) return invalid("standings draws");
+  return std::nullopt;
+}
+
+void upgradeLists(Tournament& t) {
+  for (Division& d : t.divisions) {
+    if (!d.verbatim) d = upgradeLegacyDivision(std::move(d));
+  }
+  for (PlayoffMatch& m : t.playoffMatches) {
+    if (!m.verbatim) m = upgradeLegacyPlayoffMatch(std::move(m));
+  }
+}
+
+}  // namespace
+
+Division upgradeLegacyDivision(Division division) {
+  const json::value* qualifiers = division.extra.if_contains("playoffQualifiersPerPool");
+  if (!division.playoffTeamCount && qualifiers && qualifiers->is_number()) {
+    const double perPool = numberOf(*qualifiers);
+    if (std::isfinite(perPool)) {
+      const double pools = division.poolCount && std::isfinite(*division.poolCount)
+                               ? *division.poolCount
+                               : 1.0;
+      division.playoffTeamCount = perPool * pools;
+      division.extra.erase("playoffTeamCount");
+    }
+  }
+  division.extra.erase("playoffQualifiersPerPool");
+  return division;
+}
+
+PlayoffMatch upgradeLegacyPlayoffMatch(PlayoffMatch match) {
+  if (match.stage == "Championship") match.stage = "Finals";
+  return match;
+}
+
+Result<Tournament> validateTournament(const json::value& value) {
+  const json::object* o = value.if_object();
+  if (!o) return notATournament();
+  if (auto fault = firstFault(*o)) return *fault;
+  Tournament t = readTournament(*o);
+  upgradeLists(t);
+  return t;
+}
+
+Result<Tournament> validateTournament(Tournament t) {
+  if (isBlank(t.id)) return missing("an id");
+  if (isBlank(t.name)) return missing("a name");
+  if (isBlank(t.date)) return missing("a date");
+  if (!isWholeCount(t.courtCount)) return invalid("court count");
+  if (isBlank(t.createdAt)) return missing("createdAt");
+  if (isBlank(t.updatedAt)) return missing("updatedAt");
+  upgradeLists(t);
+  return t;
+}
+
+}  // namespace kovarra

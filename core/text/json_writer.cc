@@ -1,0 +1,269 @@
+#include "core/text/json_writer.h"
+
+#include <boost/json/detail/config.hpp>
+#include <boost/json/detail/format.hpp>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+namespace kovarra {
+namespace {
+
+// Every integer of at most this size is a double exactly, and its shortest
+// round-trip form is the integer itself.
+constexpr double kMaxExactInteger = 9007199254740992.0;  // 2^53
+
+void appendInteger(std::string& out, std::int64_t value) {
+  char buffer[24];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, result.ptr);
+}
+
+// Places the shortest digits of a number as Number.prototype.toString does.
+// `digits` has no leading or trailing zeros; the number is
+// 0.digits × 10^point.
+void appendDecimal(std::string& out, std::string_view digits, int point) {
+  const int k = static_cast<int>(digits.size());
+  if (k <= point && point <= 21) {
+    out.append(digits);
+    out.append(static_cast<std::size_t>(point - k), '0');
+  } else if (0 < point && point <= 21) {
+    out.append(digits.substr(0, static_cast<std::size_t>(point)));
+    out += '.';
+    out.append(digits.substr(static_cast<std::size_t>(point)));
+  } else if (-6 < point && point <= 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-point), '0');
+    out.append(digits);
+  } else {
+    out += digits[0];
+    if (k > 1) {
+      out += '.';
+      out.append(digits.substr(1));
+    }
+    const int exponent = point - 1;
+    out += exponent < 0 ? "e-" : "e+";
+    appendInteger(out, exponent < 0 ? -exponent : exponent);
+  }
+}
+
+void appendJsNumber(std::string& out, double value) {
+  if (std::isnan(value)) {
+    out += "NaN";
+    return;
+  }
+  if (std::isinf(value)) {
+    out += value < 0 ? "-Infinity" : "Infinity";
+    return;
+  }
+  if (value == 0) {  // and -0
+    out += '0';
+    return;
+  }
+  if (std::fabs(value) <= kMaxExactInteger && value == std::trunc(value)) {
+    appendInteger(out, static_cast<std::int64_t>(value));
+    return;
+  }
+  // Boost.JSON's shortest round-trip form: "-1.2345E-7", "4E0", "1E21".
+  char buffer[boost::json::detail::max_number_chars + 8];
+  const unsigned length = boost::json::detail::format_double(buffer, value);
+  std::string_view scientific(buffer, length);
+  if (scientific.front() == '-') {
+    out += '-';
+    scientific.remove_prefix(1);
+  }
+  const std::size_t e = scientific.find('E');
+  char digits[24];
+  std::size_t count = 0;
+  for (char c : scientific.substr(0, e)) {
+    if (c != '.') digits[count++] = c;
+  }
+  while (count > 1 && digits[count - 1] == '0') --count;
+  int exponent = 0;
+  std::string_view exponentText = scientific.substr(e + 1);
+  std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
+  appendDecimal(out, std::string_view(digits, count), exponent + 1);
+}
+
+void appendEscaped(std::string& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  std::size_t runStart = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(text.substr(runStart, i - runStart));
+    runStart = i + 1;
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        out += "\\u00";
+        out += kHex[c >> 4];
+        out += kHex[c & 0xF];
+    }
+  }
+  out.append(text.substr(runStart));
+  out += '"';
+}
+
+}  // namespace
+
+JsonWriter::JsonWriter(int indent) : indent_(indent) {}
+
+void JsonWriter::beforeValue() {
+  if (afterKey_) {
+    afterKey_ = false;
+    return;
+  }
+  if (hasMember_.empty()) return;
+  if (hasMember_.back()) out_ += ',';
+  hasMember_.back() = true;
+  newline();
+}
+
+void JsonWriter::newline() {
+  if (indent_ <= 0) return;
+  out_ += '\n';
+  out_.append(hasMember_.size() * static_cast<std::size_t>(indent_), ' ');
+}
+
+void JsonWriter::beginObject() {
+  beforeValue();
+  out_ += '{';
+  hasMember_.push_back(false);
+}
+
+void JsonWriter::endObject() { endContainer('}'); }
+
+void JsonWriter::beginArray() {
+  beforeValue();
+  out_ += '[';
+  hasMember_.push_back(false);
+}
+
+void JsonWriter::endArray() { endContainer(']'); }
+
+void JsonWriter::endContainer(char close) {
+  const bool hadMember = hasMember_.back();
+  hasMember_.pop_back();
+  if (hadMember) newline();
+  out_ += close;
+}
+
+void JsonWriter::key(std::string_view name) {
+  beforeValue();
+  appendEscaped(out_, name);
+  out_ += indent_ > 0 ? ": " : ":";
+  afterKey_ = true;
+}
+
+void JsonWriter::string(std::string_view text) {
+  beforeValue();
+  appendEscaped(out_, text);
+}
+
+void JsonWriter::number(double value) {
+  if (!std::isfinite(value)) {
+    null();
+    return;
+  }
+  beforeValue();
+  appendJsNumber(out_, value);
+}
+
+void JsonWriter::boolean(bool value) {
+  beforeValue();
+  out_ += value ? "true" : "false";
+}
+
+void JsonWriter::null() {
+  beforeValue();
+  out_ += "null";
+}
+
+void JsonWriter::value(const boost::json::value& v) {
+  constexpr std::int64_t kMaxExact = std::int64_t{1} << 53;
+  switch (v.kind()) {
+    case boost::json::kind::null:
+      null();
+      break;
+    case boost::json::kind::bool_:
+      boolean(v.get_bool());
+      break;
+    case boost::json::kind::int64: {
+      const std::int64_t i = v.get_int64();
+      if (i >= -kMaxExact && i <= kMaxExact) {
+        beforeValue();
+        appendInteger(out_, i);
+      } else {
+        number(static_cast<double>(i));
+      }
+      break;
+    }
+    case boost::json::kind::uint64: {
+      const std::uint64_t u = v.get_uint64();
+      if (u <= static_cast<std::uint64_t>(kMaxExact)) {
+        beforeValue();
+        appendInteger(out_, static_cast<std::int64_t>(u));
+      } else {
+        number(static_cast<double>(u));
+      }
+      break;
+    }
+    case boost::json::kind::double_:
+      number(v.get_double());
+      break;
+    case boost::json::kind::string:
+      string(v.get_string());
+      break;
+    case boost::json::kind::array:
+      beginArray();
+      for (const auto& element : v.get_array()) value(element);
+      endArray();
+      break;
+    case boost::json::kind::object:
+      beginObject();
+      for (const auto& member : v.get_object()) {
+        key(member.key());
+        value(member.value());
+      }
+      endObject();
+      break;
+  }
+}
+
+std::string JsonWriter::take() {
+  std::string text = std::move(out_);
+  out_.clear();
+  hasMember_.clear();
+  afterKey_ = false;
+  return text;
+}
+
+std::string formatJsNumber(double value) {
+  std::string out;
+  appendJsNumber(out, value);
+  return out;
+}
+
+}  // namespace kovarra

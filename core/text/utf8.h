@@ -1,0 +1,39 @@
+// UTF-8 helpers. Text inside the core is UTF-8; the interface speaks UTF-16.
+// Orders that the system calls "by character code" are UTF-16 code-unit
+// orders, which differ from UTF-8 byte order for characters beyond U+FFFF.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kovarra {
+
+// Decodes bytes as UTF-8 the way a browser's TextDecoder does: a leading
+// byte-order mark is dropped and every ill-formed sequence becomes U+FFFD.
+std::string decodeUtf8(std::string_view bytes);
+
+// True when `text` is well-formed UTF-8.
+bool isValidUtf8(std::string_view text);
+
+// Appends the UTF-8 form of code point `cp` to `out`.
+void appendUtf8(std::string& out, char32_t cp);
+
+// Reads the code point starting at byte `pos` of well-formed `text` and moves
+// `pos` past it. REQUIRES: pos < text.size().
+char32_t nextCodePoint(std::string_view text, std::size_t& pos);
+
+// Compares two UTF-8 texts in UTF-16 code-unit order: negative, zero or
+// positive, like a browser's `<` on strings.
+int compareUtf16(std::string_view a, std::string_view b);
+
+// The text without leading and trailing white space (see isWhiteSpace).
+std::string_view trim(std::string_view text);
+
+// True when `text` is empty after trim.
+bool isBlank(std::string_view text);
+
+// Number of UTF-16 code units `text` takes (a browser's string length).
+std::size_t utf16Length(std::string_view text);
+
+}  // namespace kovarra
