@@ -74,15 +74,45 @@ if (typeof core.parseTournamentExport !== "function") {
   process.exit(1);
 }
 
-// Sanity, untimed: the core's record is the file's tournament, value for value.
+// The path and the two values where `actual` first differs from `expected`.
+function firstDifference(actual, expected, path = "") {
+  if (isDeepStrictEqual(actual, expected)) return null;
+  const bothObjects =
+    actual && expected && typeof actual === "object" && typeof expected === "object";
+  if (!bothObjects || Array.isArray(actual) !== Array.isArray(expected)) {
+    return { path, actual, expected };
+  }
+  const actualKeys = Object.keys(actual);
+  const expectedKeys = Object.keys(expected);
+  if (actualKeys.join("\n") !== expectedKeys.join("\n")) {
+    return { path: `${path} (keys)`, actual: actualKeys, expected: expectedKeys };
+  }
+  for (const key of expectedKeys) {
+    const found = firstDifference(actual[key], expected[key], `${path}.${key}`);
+    if (found) return found;
+  }
+  return { path, actual, expected };
+}
+
+// Sanity, untimed: the core's record is the file's tournament, value for
+// value. A difference is reported and fails the run, after the timings.
 const outcome = core.parseTournamentExport(text);
 if (!outcome.ok) {
   console.error(`The core refused the tournament: ${outcome.error}`);
   process.exit(1);
 }
-if (!isDeepStrictEqual(JSON.parse(outcome.value), JSON.parse(text).tournament)) {
-  console.error("The core's canonical text does not read back as the file's tournament.");
-  process.exit(1);
+const difference = firstDifference(JSON.parse(outcome.value), JSON.parse(text).tournament);
+if (difference) {
+  console.error(
+    "SANITY CHECK FAILED: the core's text does not read back as the file's tournament.",
+  );
+  console.error(`  first difference at ${difference.path}`);
+  console.error(`  core: ${JSON.stringify(difference.actual)}`);
+  console.error(`  file: ${JSON.stringify(difference.expected)}\n`);
+  process.exitCode = 1;
+} else {
+  const same = outcome.value === JSON.stringify(JSON.parse(text).tournament);
+  console.log(`sanity: the core's record equals the file's${same ? ", byte for byte" : ""}\n`);
 }
 
 let sink = 0;

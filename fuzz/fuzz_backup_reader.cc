@@ -12,7 +12,8 @@
 namespace {
 
 bool isReaderSentence(const std::string& s) {
-  return s == "That file is not valid JSON." || s == "That file is not a valid tournament export." ||
+  return s == "That file is not valid JSON." ||
+         s == "That file is not a valid tournament export." ||
          s.starts_with("Unsupported tournament export schema version: ") ||
          s.starts_with("Tournament export ");
 }

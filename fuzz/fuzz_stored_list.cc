@@ -13,8 +13,10 @@ namespace {
 bool isReaderSentence(const std::string& s) {
   return s == "Saved tournament data is not valid JSON. Exported backups are still available." ||
          s == "Saved tournament data has an invalid format." ||
-         s == "Saved tournament data uses an unsupported schema. Export a backup before continuing." ||
-         s == "That file is not valid JSON." || s == "That file is not a valid tournament export." ||
+         s == "Saved tournament data uses an unsupported schema. Export a backup before "
+              "continuing." ||
+         s == "That file is not valid JSON." ||
+         s == "That file is not a valid tournament export." ||
          s.starts_with("Unsupported tournament export schema version: ") ||
          s.starts_with("Tournament export ");
 }

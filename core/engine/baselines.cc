@@ -56,8 +56,8 @@ PoolGenerationBaseline buildPoolBaseline(const Tournament& t, std::string_view d
   const std::vector<const Pool*> pools = divisionPools(t, divisionId);
   const Division* division = findDivision(t, divisionId);
   PoolGenerationBaseline b;
-  b.poolCount = division && division->poolCount ? *division->poolCount
-                                                 : static_cast<double>(pools.size());
+  b.poolCount =
+      division && division->poolCount ? *division->poolCount : static_cast<double>(pools.size());
   b.teamIds = sortedTeamIds(t, divisionId);
   std::vector<double> sizes;
   for (const Pool* p : pools) sizes.push_back(static_cast<double>(memberCount(t, *p)));

@@ -39,9 +39,8 @@ Tournament withoutDivision(Tournament t, std::string_view divisionId) {
   eraseIf(t.divisions, [&](const Division& d) { return d.id == divisionId; });
   eraseIf(t.teams, [&](const Team& x) { return isIn(x.divisionId, divisions); });
   eraseIf(t.pools, [&](const Pool& p) { return isIn(p.divisionId, divisions); });
-  eraseIf(t.poolMemberships, [&](const PoolMembership& m) {
-    return isIn(m.poolId, pools) || isIn(m.teamId, teams);
-  });
+  eraseIf(t.poolMemberships,
+          [&](const PoolMembership& m) { return isIn(m.poolId, pools) || isIn(m.teamId, teams); });
   eraseIf(t.matches, [&](const Match& m) { return isIn(m.divisionId, divisions); });
   eraseIf(t.playoffMatches, [&](const PlayoffMatch& m) { return isIn(m.divisionId, divisions); });
   return t;
@@ -76,9 +75,8 @@ Tournament moveTeamToDivision(Tournament t, std::string_view teamId,
   }
   const std::unordered_set<std::string> pools = poolIdsOf(t, affected);
   eraseIf(t.pools, [&](const Pool& p) { return isIn(p.divisionId, affected); });
-  eraseIf(t.poolMemberships, [&](const PoolMembership& m) {
-    return isIn(m.poolId, pools) || m.teamId == teamId;
-  });
+  eraseIf(t.poolMemberships,
+          [&](const PoolMembership& m) { return isIn(m.poolId, pools) || m.teamId == teamId; });
   eraseIf(t.matches, [&](const Match& m) { return isIn(m.divisionId, affected); });
   eraseIf(t.playoffMatches, [&](const PlayoffMatch& m) { return isIn(m.divisionId, affected); });
   t.standingsDraws = StandingsDraws{};

@@ -32,7 +32,8 @@ Tournament fixture() {
                        {"id": "f3", "divisionId": "d2", "teamAId": "x"}],
     "standingsDraws": {"p3:z": 0.5},
     "generation": {"pools": {"d1": {"poolCount": 1}}}
-  })")).value();
+  })"))
+      .value();
 }
 
 template <class R>

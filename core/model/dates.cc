@@ -70,8 +70,8 @@ bool expect(std::string_view s, std::size_t& pos, char c) {
 }
 
 // Local wall-clock time to an instant, as the browser converts it.
-std::optional<double> localToInstant(int year, int month, int day, int hour, int minute,
-                                      int second, int millis) {
+std::optional<double> localToInstant(int year, int month, int day, int hour, int minute, int second,
+                                     int millis) {
   std::tm tm{};
   tm.tm_year = year - 1900;
   tm.tm_mon = month - 1;

@@ -75,8 +75,8 @@ TEST(Dates, FormatInstantWritesTwentyFourCharacters) {
 TEST(Dates, DivisionsSortByStartTimeWithUnreadableLastAndStableTies) {
   std::vector<Division> ds(6);
   const char* names[] = {"blank", "late", "early", "bad", "late2", "none"};
-  const char* times[] = {"", "2025-05-03T13:00", "2025-05-03T08:00", "soon",
-                         "2025-05-03T13:00", nullptr};
+  const char* times[] = {"",     "2025-05-03T13:00", "2025-05-03T08:00",
+                         "soon", "2025-05-03T13:00", nullptr};
   for (std::size_t i = 0; i < ds.size(); ++i) {
     ds[i].name = names[i];
     if (times[i]) ds[i].startTime = times[i];

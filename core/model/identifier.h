@@ -23,9 +23,9 @@ using RandomBytes = std::function<bool(std::span<std::uint8_t>)>;
 
 // What a new identifier is made from.
 struct IdentifierSource {
-  RandomBytes bytes;          // may be empty: no UUID source
-  double nowMillis = 0;       // the current instant, for the fallback form
-  RandomSource random;        // for the fallback form
+  RandomBytes bytes;     // may be empty: no UUID source
+  double nowMillis = 0;  // the current instant, for the fallback form
+  RandomSource random;   // for the fallback form
 };
 
 // A new identifier of `kind` ("tournament", "division", "team", "pool",

@@ -597,6 +597,8 @@ Tournament readTournament(const json::object& root) {
   return t;
 }
 
+void writeDivision(JsonWriter& w, const Division& d) { writeRecord(w, d); }
+
 void writeTournament(JsonWriter& w, const Tournament& t) {
   ObjectOut o(w);
   o.field("id", t.id);

@@ -21,6 +21,9 @@ Team readTeam(const boost::json::value& v);
 Match readMatch(const boost::json::value& v);
 PlayoffMatch readPlayoffMatch(const boost::json::value& v);
 
+// Writes one division as a JSON object.
+void writeDivision(JsonWriter& out, const Division& d);
+
 // Writes a tournament as one JSON object.
 void writeTournament(JsonWriter& out, const Tournament& t);
 

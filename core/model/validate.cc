@@ -83,9 +83,8 @@ Division upgradeLegacyDivision(Division division) {
   if (!division.playoffTeamCount && qualifiers && qualifiers->is_number()) {
     const double perPool = numberOf(*qualifiers);
     if (std::isfinite(perPool)) {
-      const double pools = division.poolCount && std::isfinite(*division.poolCount)
-                               ? *division.poolCount
-                               : 1.0;
+      const double pools =
+          division.poolCount && std::isfinite(*division.poolCount) ? *division.poolCount : 1.0;
       division.playoffTeamCount = perPool * pools;
       division.extra.erase("playoffTeamCount");
     }

@@ -19,7 +19,8 @@ json::object validRecord() {
     "courtCount": 4, "createdAt": "2025-05-03T14:00:00.000Z",
     "updatedAt": "2025-05-03T14:00:00.000Z", "divisions": [], "teams": [], "pools": [],
     "poolMemberships": [], "matches": [], "playoffMatches": [], "standingsDraws": {}
-  })").as_object();
+  })")
+      .as_object();
 }
 
 struct FaultCase {
@@ -90,8 +91,7 @@ TEST(ValidateTournament, AcceptsEmptyLocationAndWholeCourtCountWrittenWithAPoint
   Result<Tournament> result = validateTournament(json::value(record));
   ASSERT_TRUE(result.ok()) << result.error();
   EXPECT_EQ(result.value().location, "");
-  EXPECT_EQ(tournamentToJson(result.value()).find("\"courtCount\":4,") != std::string::npos,
-            true);
+  EXPECT_EQ(tournamentToJson(result.value()).find("\"courtCount\":4,") != std::string::npos, true);
 }
 
 TEST(ValidateTournament, RecordWithoutGenerationIsValid) {
@@ -140,8 +140,8 @@ TEST(UpgradeLegacyDivision, QualifiersPerPoolBecomeTeamCount) {
 
 TEST(UpgradeLegacyPlayoffMatch, RenamesChampionshipOnly) {
   json::object record = validRecord();
-  record["playoffMatches"] = json::parse(
-      R"([{"id":"p1","stage":"Championship"},{"id":"p2","stage":"Third Place"}, 5])");
+  record["playoffMatches"] =
+      json::parse(R"([{"id":"p1","stage":"Championship"},{"id":"p2","stage":"Third Place"}, 5])");
   Result<Tournament> result = validateTournament(json::value(record));
   ASSERT_TRUE(result.ok());
   const auto& matches = result.value().playoffMatches;

@@ -16,7 +16,8 @@ Result<std::vector<Tournament>> readStoredTournaments(std::string_view text) {
   if (text.empty()) return std::vector<Tournament>{};
   std::optional<json::value> value = parseJson(text);
   if (!value) {
-    return Failure{"Saved tournament data is not valid JSON. Exported backups are still available."};
+    return Failure{
+        "Saved tournament data is not valid JSON. Exported backups are still available."};
   }
   std::vector<Tournament> tournaments;
   if (const json::array* legacy = value->if_array()) {

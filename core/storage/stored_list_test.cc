@@ -7,7 +7,8 @@
 namespace kovarra {
 namespace {
 
-std::string record(const char* id, const std::string& lists = R"(,"playoffMatches":[],"standingsDraws":{})") {
+std::string record(const char* id,
+                   const std::string& lists = R"(,"playoffMatches":[],"standingsDraws":{})") {
   return std::string(R"({"id":")") + id +
          R"(","name":"N","date":"2025-05-03","location":"","courtCount":2,"createdAt":"c",)"
          R"("updatedAt":"u","divisions":[],"teams":[],"pools":[],"poolMemberships":[],)"
@@ -32,8 +33,8 @@ TEST(StoredList, CurrentFormRoundTripsInOrder) {
 
 TEST(StoredList, LegacyListReadsEachElementAsABackupFile) {
   const std::string text = "[" + record("x", "") +
-                           R"(,{"format":"meloran","schemaVersion":1,"tournament":)" +
-                           record("y") + "}]";
+                           R"(,{"format":"meloran","schemaVersion":1,"tournament":)" + record("y") +
+                           "}]";
   Result<std::vector<Tournament>> read = readStoredTournaments(text);
   ASSERT_TRUE(read.ok()) << read.error();
   EXPECT_EQ(idsOf(read.value()), (std::vector<std::string>{"x", "y"}));
@@ -44,7 +45,8 @@ TEST(StoredList, EmptyTextIsAnEmptyStore) {
   Result<std::vector<Tournament>> read = readStoredTournaments("");
   ASSERT_TRUE(read.ok());
   EXPECT_TRUE(read.value().empty());
-  EXPECT_EQ(writeStoredTournaments({}), R"({"format":"kovarra","schemaVersion":1,"tournaments":[]})");
+  EXPECT_EQ(writeStoredTournaments({}),
+            R"({"format":"kovarra","schemaVersion":1,"tournaments":[]})");
 }
 
 TEST(StoredList, ReadingSentences) {

@@ -60,8 +60,7 @@ Result<Tournament> readTournamentExport(const json::value& value) {
   if (tag && (*tag == "meloran" || *tag == "kovarra")) {
     const json::value* version = o->if_contains("schemaVersion");
     if (!isSchemaVersionOne(version)) {
-      return Failure{"Unsupported tournament export schema version: " + versionText(version) +
-                     "."};
+      return Failure{"Unsupported tournament export schema version: " + versionText(version) + "."};
     }
     const json::value* tournament = o->if_contains("tournament");
     return validateTournament(tournament ? *tournament : json::value());

@@ -30,9 +30,9 @@ TEST(TournamentExport, FileWrittenBySystemReadsBackEqualAndIgnoresExportedAt) {
   Result<TournamentExport> e = createTournamentExport(t.value(), "2025-05-03T14:00:00.000Z");
   ASSERT_TRUE(e.ok());
   const std::string file = exportText(e.value(), 2);
-  EXPECT_TRUE(file.starts_with(
-      "{\n  \"format\": \"meloran\",\n  \"schemaVersion\": 1,\n  \"exportedAt\": "
-      "\"2025-05-03T14:00:00.000Z\",\n  \"tournament\": {\n    \"id\": \"t1\",\n"))
+  EXPECT_TRUE(
+      file.starts_with("{\n  \"format\": \"meloran\",\n  \"schemaVersion\": 1,\n  \"exportedAt\": "
+                       "\"2025-05-03T14:00:00.000Z\",\n  \"tournament\": {\n    \"id\": \"t1\",\n"))
       << file;
   EXPECT_NE(file.back(), '\n');
   Result<Tournament> back = parseTournamentExport(file);
@@ -94,8 +94,10 @@ TEST(ParseTournamentExport, ReadingSentences) {
 
 TEST(ParseTournamentExport, KovarraTaggedEnvelopeReadsLikeMeloran) {
   const std::string t = bare(R"(,"playoffMatches":[],"standingsDraws":{})");
-  Result<Tournament> a = parseTournamentExport(envelope(R"("format":"kovarra","schemaVersion":1)", t));
-  Result<Tournament> b = parseTournamentExport(envelope(R"("format":"meloran","schemaVersion":1.0)", t));
+  Result<Tournament> a =
+      parseTournamentExport(envelope(R"("format":"kovarra","schemaVersion":1)", t));
+  Result<Tournament> b =
+      parseTournamentExport(envelope(R"("format":"meloran","schemaVersion":1.0)", t));
   ASSERT_TRUE(a.ok() && b.ok());
   EXPECT_EQ(tournamentToJson(a.value()), tournamentToJson(b.value()));
 }
@@ -136,8 +138,8 @@ TEST(ParseTournamentExport, HostileTextsEndInASentence) {
 }
 
 TEST(ParseTournamentExport, LoneSurrogateEscapeReadsAsReplacementCharacter) {
-  Result<Tournament> r =
-      parseTournamentExport(bare(R"(,"name":"Open \ud800","playoffMatches":[],"standingsDraws":{})"));
+  Result<Tournament> r = parseTournamentExport(
+      bare(R"(,"name":"Open \ud800","playoffMatches":[],"standingsDraws":{})"));
   ASSERT_TRUE(r.ok()) << r.error();
   EXPECT_EQ(r.value().name, "Open \xEF\xBF\xBD");
 }

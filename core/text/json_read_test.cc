@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
+
+#include "core/text/json_writer.h"
 
 namespace kovarra {
 namespace {
@@ -119,6 +123,28 @@ TEST(ParseJson, ReadsLoneSurrogatesInKeys) {
   ASSERT_TRUE(value.has_value());
   const auto& member = value->as_object().at("\xEF\xBF\xBD");
   EXPECT_EQ(member.as_array().at(0).as_string(), "\xEF\xBF\xBD");
+}
+
+// A draw written as its shortest text must read back as the very same number,
+// or a settled tie could be settled the other way after a reload.
+TEST(ParseJson, ReadsEveryWrittenDoubleBackExactly) {
+  auto value = parseJson("0.12345678941234565");
+  ASSERT_TRUE(value.has_value());
+  EXPECT_EQ(value->as_double(), std::strtod("0.12345678941234565", nullptr));
+
+  std::mt19937_64 bits(20250503);
+  for (int i = 0; i < 100000; ++i) {
+    std::uint64_t raw = bits();
+    double d;
+    std::memcpy(&d, &raw, sizeof d);
+    if (!std::isfinite(d)) continue;
+    if (i % 2) d = std::ldexp(static_cast<double>(raw >> 11), -53);  // draws in [0, 1)
+    const std::string text = formatJsNumber(d);
+    auto read = parseJson(text);
+    ASSERT_TRUE(read.has_value()) << text;
+    const double back = read->is_double() ? read->as_double() : read->to_number<double>();
+    ASSERT_EQ(back, d == 0 ? 0.0 : d) << text;
+  }
 }
 
 TEST(ParseJson, ReadsFiftyMegabytes) {

@@ -93,8 +93,8 @@ std::string toLowerCase(std::string_view text) {
     }
     char32_t cp = nextCodePoint(text, pos);
     if (cp == kCapitalSigma) {
-      bool final = afterCased && !followedByCasedLetter(text, pos);
-      appendUtf8(out, final ? kFinalSigma : kSmallSigma);
+      bool isFinal = afterCased && !followedByCasedLetter(text, pos);
+      appendUtf8(out, isFinal ? kFinalSigma : kSmallSigma);
     } else if (const char* several = stringLower(cp)) {
       out += several;
     } else {

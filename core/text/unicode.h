@@ -1,7 +1,8 @@
 // Unicode character properties the system needs, from tables generated at
-// build time out of the Unicode Character Database (UnicodeData.txt and
-// SpecialCasing.txt): white space, letters and numbers of any script, and
-// full lower-casing.
+// build time out of the Unicode Character Database (UnicodeData.txt,
+// SpecialCasing.txt, and DerivedCoreProperties.txt for the final sigma
+// context): white space, letters and numbers of any script, and full
+// lower-casing.
 #pragma once
 
 #include <string>
@@ -21,7 +22,8 @@ bool isLetter(char32_t cp);
 bool isNumber(char32_t cp);
 
 // Full Unicode lower-casing of UTF-8 text, as a browser's toLowerCase gives it
-// (one code point may become several; final sigma handled).
+// (one code point may become several, as U+0130 does; capital sigma becomes
+// final sigma at the end of a word). Ill-formed bytes become U+FFFD.
 std::string toLowerCase(std::string_view text);
 
 }  // namespace kovarra

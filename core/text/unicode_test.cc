@@ -66,6 +66,7 @@ TEST(ToLowerCase, MapsLikeTheBrowser) {
       {"\xE2\x85\xAB\xE2\x92\xB6", "\xE2\x85\xBB\xE2\x93\x90"},  // Ⅻ Ⓐ
       {"\xF0\x90\x90\x80", "\xF0\x90\x90\xA8"},                  // Deseret
       {"\xE1\xB2\x90", "\xE1\x83\x90"},                          // Georgian Mtavruli
+      {"A\xFF", "a\xEF\xBF\xBD"},                                // ill-formed bytes read as U+FFFD
       {"\xC3\x9F\xE4\xB8\xAD!", "\xC3\x9F\xE4\xB8\xAD!"},        // ß中 unchanged
   };
   for (const auto& [text, lower] : cases) {

@@ -16,11 +16,13 @@ std::string decodeUtf8(std::string_view bytes);
 // True when `text` is well-formed UTF-8.
 bool isValidUtf8(std::string_view text);
 
-// Appends the UTF-8 form of code point `cp` to `out`.
+// Appends the UTF-8 form of code point `cp` to `out`; a surrogate or a value
+// beyond U+10FFFF is written as U+FFFD.
 void appendUtf8(std::string& out, char32_t cp);
 
 // Reads the code point starting at byte `pos` of well-formed `text` and moves
-// `pos` past it. REQUIRES: pos < text.size().
+// `pos` past it (an ill-formed sequence reads as U+FFFD, as decodeUtf8 reads
+// it). REQUIRES: pos < text.size().
 char32_t nextCodePoint(std::string_view text, std::size_t& pos);
 
 // Compares two UTF-8 texts in UTF-16 code-unit order: negative, zero or

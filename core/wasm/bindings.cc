@@ -17,6 +17,15 @@
 #include <utility>
 
 #include "core/base/result.h"
+#include "core/engine/baselines.h"
+#include "core/model/clearing.h"
+#include "core/model/dates.h"
+#include "core/model/identifier.h"
+#include "core/model/record_json.h"
+#include "core/model/validate.h"
+#include "core/storage/stored_list.h"
+#include "core/storage/tournament_export.h"
+#include "core/text/json_read.h"
 #include "core/text/json_writer.h"
 #include "core/text/unicode.h"
 #include "core/text/utf8.h"
@@ -62,6 +71,155 @@ std::string trimText(const std::string& text) { return std::string(trim(text)); 
 
 bool isBlankText(const std::string& text) { return isBlank(text); }
 
+// --- records ------------------------------------------------------------------
+
+// A tournament handed over as JSON text, checked as every reader checks it.
+Result<Tournament> tournamentOf(const std::string& json) {
+  std::optional<boost::json::value> value = parseJson(json);
+  if (!value) return Failure{"That file is not valid JSON."};
+  return validateTournament(*value);
+}
+
+Outcome tournamentOutcome(Result<Tournament> t) {
+  if (!t.ok()) return Outcome{false, {}, t.error()};
+  return Outcome{true, tournamentToJson(t.value()), {}};
+}
+
+// Applies a change to a tournament handed over as JSON; the changed record
+// comes back as JSON.
+template <class Change>
+Outcome change(const std::string& json, Change&& apply) {
+  Result<Tournament> t = tournamentOf(json);
+  if (!t.ok()) return Outcome{false, {}, t.error()};
+  return Outcome{true, tournamentToJson(apply(std::move(t).value())), {}};
+}
+
+// --- core/model ---------------------------------------------------------------
+
+Outcome validateTournamentJson(const std::string& json) {
+  return tournamentOutcome(tournamentOf(json));
+}
+
+std::string createIdentifierFor(const std::string& kind, const emscripten::val& uuidBytes,
+                                double nowMillis, double fraction) {
+  IdentifierSource source;
+  if (!uuidBytes.isNull() && !uuidBytes.isUndefined()) {
+    const std::string bytes = bytesOf(uuidBytes);
+    source.bytes = [bytes](std::span<std::uint8_t> out) {
+      if (bytes.size() < out.size()) return false;
+      std::copy_n(bytes.begin(), out.size(), reinterpret_cast<char*>(out.data()));
+      return true;
+    };
+  }
+  source.nowMillis = nowMillis;
+  source.random = [fraction] { return fraction; };
+  return createIdentifier(kind, source);
+}
+
+std::string defaultStartTimeFor(const std::string& date, double nowMillis) {
+  return defaultStartTime(date, nowMillis);
+}
+
+emscripten::val parseStartTimeText(const std::string& text) {
+  std::optional<double> instant = parseStartTime(text);
+  return instant ? emscripten::val(*instant) : emscripten::val::null();
+}
+
+Outcome sortDivisionsJson(const std::string& json) {
+  std::optional<boost::json::value> value = parseJson(json);
+  if (!value || !value->is_array()) return Outcome{false, {}, "Divisions must be a list."};
+  std::vector<Division> divisions;
+  for (const boost::json::value& d : value->get_array()) divisions.push_back(readDivision(d));
+  JsonWriter w;
+  w.beginArray();
+  for (const Division& d : sortDivisionsByStartTime(divisions)) writeDivision(w, d);
+  w.endArray();
+  return Outcome{true, w.take(), {}};
+}
+
+Outcome moveTeamJson(const std::string& json, const std::string& teamId,
+                     const std::string& divisionId, bool clearDependents) {
+  return change(json, [&](Tournament t) {
+    return moveTeamToDivision(std::move(t), teamId, divisionId, clearDependents);
+  });
+}
+
+Outcome withoutDivisionJson(const std::string& json, const std::string& divisionId) {
+  return change(json, [&](Tournament t) { return withoutDivision(std::move(t), divisionId); });
+}
+
+Outcome withoutTeamJson(const std::string& json, const std::string& teamId) {
+  return change(json, [&](Tournament t) { return withoutTeam(std::move(t), teamId); });
+}
+
+// {"changed": bool, "tournament": {...}}
+Outcome ensureGenerationBaselinesJson(const std::string& json) {
+  Result<Tournament> t = tournamentOf(json);
+  if (!t.ok()) return Outcome{false, {}, t.error()};
+  CompletedBaselines done = ensureGenerationBaselines(std::move(t).value());
+  JsonWriter w;
+  w.beginObject();
+  w.key("changed");
+  w.boolean(done.changed);
+  w.key("tournament");
+  writeTournament(w, done.tournament);
+  w.endObject();
+  return Outcome{true, w.take(), {}};
+}
+
+// --- core/storage -------------------------------------------------------------
+
+Outcome parseTournamentExportText(const std::string& text) {
+  return tournamentOutcome(parseTournamentExport(text));
+}
+
+Outcome readBackupFile(const emscripten::val& bytes) {
+  return tournamentOutcome(readBackupBytes(bytesOf(bytes)));
+}
+
+Outcome exportTextOf(const std::string& json, const std::string& exportedAt, int indent) {
+  Result<Tournament> t = tournamentOf(json);
+  if (!t.ok()) return Outcome{false, {}, t.error()};
+  Result<TournamentExport> envelope = createTournamentExport(std::move(t).value(), exportedAt);
+  if (!envelope.ok()) return Outcome{false, {}, envelope.error()};
+  return Outcome{true, exportText(envelope.value(), indent), {}};
+}
+
+Outcome backupFileText(const std::string& json, const std::string& exportedAt) {
+  return exportTextOf(json, exportedAt, 2);
+}
+
+Outcome storedPayload(const std::string& json, const std::string& savedAt) {
+  return exportTextOf(json, savedAt, 0);
+}
+
+// The stored tournaments as a JSON list.
+Outcome readStoredTournamentsText(const std::string& text) {
+  Result<std::vector<Tournament>> read = readStoredTournaments(text);
+  if (!read.ok()) return Outcome{false, {}, read.error()};
+  JsonWriter w;
+  w.beginArray();
+  for (const Tournament& t : read.value()) writeTournament(w, t);
+  w.endArray();
+  return Outcome{true, w.take(), {}};
+}
+
+// The stored text of a JSON list of tournaments, each checked first.
+Outcome writeStoredTournamentsText(const std::string& listJson) {
+  std::optional<boost::json::value> value = parseJson(listJson);
+  if (!value || !value->is_array()) return Outcome{false, {}, "Tournaments must be a list."};
+  std::vector<Tournament> tournaments;
+  for (const boost::json::value& element : value->get_array()) {
+    Result<Tournament> t = validateTournament(element);
+    if (!t.ok()) return Outcome{false, {}, t.error()};
+    tournaments.push_back(std::move(t).value());
+  }
+  return Outcome{true, writeStoredTournaments(tournaments), {}};
+}
+
+std::string fileSlugOf(const std::string& name) { return fileSlug(name); }
+std::string exportFileNameOf(const std::string& name) { return exportFileName(name); }
+
 }  // namespace
 }  // namespace kovarra::wasm
 
@@ -81,4 +239,27 @@ EMSCRIPTEN_BINDINGS(kovarra_core) {
   function("toLowerCase", &toLowerCaseText);
   function("trim", &trimText);
   function("isBlank", &isBlankText);
+
+  // core/model
+  function("validateTournament", &validateTournamentJson);
+  function("createIdentifier", &createIdentifierFor);
+  function("todayDate", &kovarra::todayDate);
+  function("defaultStartTime", &defaultStartTimeFor);
+  function("parseStartTime", &parseStartTimeText);
+  function("formatInstant", &kovarra::formatInstant);
+  function("sortDivisionsByStartTime", &sortDivisionsJson);
+  function("moveTeamToDivision", &moveTeamJson);
+  function("withoutDivision", &withoutDivisionJson);
+  function("withoutTeam", &withoutTeamJson);
+  function("ensureGenerationBaselines", &ensureGenerationBaselinesJson);
+
+  // core/storage
+  function("parseTournamentExport", &parseTournamentExportText);
+  function("readBackupBytes", &readBackupFile);
+  function("backupFileText", &backupFileText);
+  function("storedPayload", &storedPayload);
+  function("readStoredTournaments", &readStoredTournamentsText);
+  function("writeStoredTournaments", &writeStoredTournamentsText);
+  function("fileSlug", &fileSlugOf);
+  function("exportFileName", &exportFileNameOf);
 }

@@ -25,6 +25,53 @@ export interface KovarraCoreModule {
   trim(text: string): string;
   /** True when the text is empty after trim. */
   isBlank(text: string): boolean;
+
+  // core/model — records cross as JSON text
+  /** The record checked and upgraded, as canonical JSON; or the "Tournament export" sentence. */
+  validateTournament(json: string): Outcome;
+  /** A new identifier: a UUID from 16 random bytes, else kind-millis-base36 of the fraction. */
+  createIdentifier(
+    kind: string,
+    uuidBytes: Uint8Array | null,
+    nowMillis: number,
+    fraction: number,
+  ): string;
+  /** The local calendar date "YYYY-MM-DD" at the instant. */
+  todayDate(nowMillis: number): string;
+  /** The date (today when empty) and "T09:00". */
+  defaultStartTime(date: string, nowMillis: number): string;
+  /** The instant of a start-time text, or null when blank or unreadable. */
+  parseStartTime(text: string): number | null;
+  /** The 24-character UTC instant text of milliseconds since 1970. */
+  formatInstant(millis: number): string;
+  /** A JSON list of divisions in start-time order. */
+  sortDivisionsByStartTime(divisionsJson: string): Outcome;
+  moveTeamToDivision(
+    json: string,
+    teamId: string,
+    divisionId: string,
+    clearDependents: boolean,
+  ): Outcome;
+  withoutDivision(json: string, divisionId: string): Outcome;
+  withoutTeam(json: string, teamId: string): Outcome;
+  /** {"changed": boolean, "tournament": {...}} */
+  ensureGenerationBaselines(json: string): Outcome;
+
+  // core/storage
+  /** A backup file's or stored payload's text read as a record (canonical JSON). */
+  parseTournamentExport(text: string): Outcome;
+  /** A chosen file's bytes (UTF-8, BOM dropped) read as a record. */
+  readBackupBytes(bytes: Uint8Array): Outcome;
+  /** The indented text of the backup envelope. */
+  backupFileText(json: string, exportedAt: string): Outcome;
+  /** The compact text of the envelope, as a database row keeps it. */
+  storedPayload(json: string, savedAt: string): Outcome;
+  /** The browser store's text read as a JSON list of records. */
+  readStoredTournaments(text: string): Outcome;
+  /** The browser store's text of a JSON list of records. */
+  writeStoredTournaments(listJson: string): Outcome;
+  fileSlug(name: string): string;
+  exportFileName(name: string): string;
 }
 
 export interface KovarraCoreOptions {

@@ -9,6 +9,13 @@ import createKovarraCore, {
   type Outcome,
 } from "./generated/kovarra-core.mjs";
 import wasmUrl from "./generated/kovarra-core.wasm?url";
+import type { Division, Tournament } from "./records";
+
+/** What opening a tournament completed: the record, and whether it must be saved. */
+export interface CompletedBaselines {
+  changed: boolean;
+  tournament: Tournament;
+}
 
 export interface Core {
   /** The shortest text of a number, as String(value) writes it. */
@@ -23,6 +30,44 @@ export interface Core {
   trim(text: string): string;
   /** True when the text is empty after trim. */
   isBlank(text: string): boolean;
+
+  /** Any value checked and upgraded as a tournament record. */
+  validateTournament(record: unknown): Tournament;
+  /** A new identifier of the kind ("tournament", "division", "team", ...). */
+  createIdentifier(kind: string): string;
+  /** Today's local calendar date. */
+  todayDate(now?: number): string;
+  /** The default division start time on a tournament date. */
+  defaultStartTime(date: string, now?: number): string;
+  /** The instant of a start-time text, or null. */
+  parseStartTime(text: string): number | null;
+  /** The UTC instant text of milliseconds since 1970. */
+  formatInstant(millis: number): string;
+  sortDivisionsByStartTime(divisions: Division[]): Division[];
+  moveTeamToDivision(
+    tournament: Tournament,
+    teamId: string,
+    divisionId: string,
+    clearDependents: boolean,
+  ): Tournament;
+  withoutDivision(tournament: Tournament, divisionId: string): Tournament;
+  withoutTeam(tournament: Tournament, teamId: string): Tournament;
+  ensureGenerationBaselines(tournament: Tournament): CompletedBaselines;
+
+  /** A backup file's (or stored payload's) text read as a record. */
+  parseTournamentExport(text: string): Tournament;
+  /** A chosen file's bytes read as a record. */
+  readBackupBytes(bytes: Uint8Array): Tournament;
+  /** The text of the backup file of a tournament. */
+  backupFileText(tournament: Tournament, exportedAt: string): string;
+  /** The compact envelope text a database row keeps. */
+  storedPayload(tournament: Tournament, savedAt: string): string;
+  /** The browser store's text read as records, most recently saved first. */
+  readStoredTournaments(text: string): Tournament[];
+  /** The browser store's text of the records, in order. */
+  writeStoredTournaments(tournaments: Tournament[]): string;
+  fileSlug(name: string): string;
+  exportFileName(name: string): string;
 }
 
 /** The value of a core call that succeeded; the core's sentence thrown as an Error otherwise. */
@@ -38,6 +83,22 @@ function text(value: string): string {
   return value.toWellFormed();
 }
 
+// Sixteen random bytes for an identifier, or null where the platform has no
+// cryptographic source.
+function uuidBytes(): Uint8Array | null {
+  const source = globalThis.crypto;
+  if (!source?.getRandomValues) return null;
+  return source.getRandomValues(new Uint8Array(16));
+}
+
+function json(value: unknown): string {
+  return JSON.stringify(value);
+}
+
+function record<T>(outcome: Outcome): T {
+  return JSON.parse(unwrap(outcome)) as T;
+}
+
 function wrap(m: KovarraCoreModule): Core {
   return {
     formatJsNumber: (value) => m.formatJsNumber(value),
@@ -46,6 +107,29 @@ function wrap(m: KovarraCoreModule): Core {
     toLowerCase: (value) => m.toLowerCase(text(value)),
     trim: (value) => m.trim(text(value)),
     isBlank: (value) => m.isBlank(text(value)),
+
+    validateTournament: (value) => record(m.validateTournament(json(value))),
+    createIdentifier: (kind) =>
+      m.createIdentifier(text(kind), uuidBytes(), Date.now(), Math.random()),
+    todayDate: (now = Date.now()) => m.todayDate(now),
+    defaultStartTime: (date, now = Date.now()) => m.defaultStartTime(text(date), now),
+    parseStartTime: (value) => m.parseStartTime(text(value)),
+    formatInstant: (millis) => m.formatInstant(millis),
+    sortDivisionsByStartTime: (divisions) => record(m.sortDivisionsByStartTime(json(divisions))),
+    moveTeamToDivision: (t, teamId, divisionId, clear) =>
+      record(m.moveTeamToDivision(json(t), text(teamId), text(divisionId), clear)),
+    withoutDivision: (t, divisionId) => record(m.withoutDivision(json(t), text(divisionId))),
+    withoutTeam: (t, teamId) => record(m.withoutTeam(json(t), text(teamId))),
+    ensureGenerationBaselines: (t) => record(m.ensureGenerationBaselines(json(t))),
+
+    parseTournamentExport: (value) => record(m.parseTournamentExport(text(value))),
+    readBackupBytes: (bytes) => record(m.readBackupBytes(bytes)),
+    backupFileText: (t, exportedAt) => unwrap(m.backupFileText(json(t), text(exportedAt))),
+    storedPayload: (t, savedAt) => unwrap(m.storedPayload(json(t), text(savedAt))),
+    readStoredTournaments: (value) => record(m.readStoredTournaments(text(value))),
+    writeStoredTournaments: (ts) => unwrap(m.writeStoredTournaments(json(ts))),
+    fileSlug: (name) => m.fileSlug(text(name)),
+    exportFileName: (name) => m.exportFileName(text(name)),
   };
 }
 
