@@ -1,6 +1,7 @@
 #include "core/model/record_json.h"
 
 #include <array>
+#include <cmath>
 #include <boost/json/array.hpp>
 #include <boost/json/value.hpp>
 #include <string_view>
@@ -45,9 +46,13 @@ bool take(const json::value& v, Text& out) {
   return false;
 }
 
+// A number too large for a double reads as infinity, which no record field
+// holds: it stays with the extras (and is written as null, as a browser
+// writes it), so a second reading finds it where the first left it.
 bool take(const json::value& v, Number& out) {
   if (!v.is_number()) return false;
   if (const double* d = v.if_double()) {
+    if (!std::isfinite(*d)) return false;
     out = *d;
   } else if (const std::int64_t* i = v.if_int64()) {
     out = static_cast<double>(*i);
@@ -99,7 +104,7 @@ R readRecord(const json::value& v) {
   R r;
   const json::object* o = v.if_object();
   if (!o) {
-    r.verbatim = v;
+    r.verbatim.emplace(v, json::storage_ptr());  // a copy of its own, off any arena
     return r;
   }
   for (const auto& kv : *o) {

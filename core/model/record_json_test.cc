@@ -57,6 +57,22 @@ TEST(RecordJson, FieldsAreWrittenInRecordOrderWhateverTheStoredOrder) {
             std::string::npos);
 }
 
+// A number beyond double range used to be written as null in its field's
+// place, then read back as a mistyped value and moved after the named
+// fields: the second write differed from the first.
+TEST(RecordJson, OverflowingNumberIsWrittenTheSameOnEveryRoundTrip) {
+  Match m = readMatch(json::parse(R"({"id":"m","courtNumber":1e400,"scoreA":11})"));
+  EXPECT_FALSE(m.courtNumber.has_value());
+  Tournament t;
+  t.id = t.name = t.date = t.createdAt = t.updatedAt = "x";
+  t.matches.push_back(m);
+  const std::string once = tournamentToJson(t);
+  EXPECT_NE(once.find(R"({"id":"m","scoreA":11,"courtNumber":null})"), std::string::npos) << once;
+  Result<Tournament> again = validateTournament(json::parse(once));
+  ASSERT_TRUE(again.ok());
+  EXPECT_EQ(tournamentToJson(again.value()), once);
+}
+
 TEST(RecordJson, NewTournamentListsItsFieldsInRecordOrder) {
   Tournament t;
   t.id = "t";

@@ -1,6 +1,7 @@
 #include "core/storage/stored_list.h"
 
 #include <boost/json/array.hpp>
+#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/object.hpp>
 
 #include "core/model/record_json.h"
@@ -14,7 +15,8 @@ namespace json = boost::json;
 
 Result<std::vector<Tournament>> readStoredTournaments(std::string_view text) {
   if (text.empty()) return std::vector<Tournament>{};
-  std::optional<json::value> value = parseJson(text);
+  json::monotonic_resource arena;  // the parsed value only lives until it is read
+  std::optional<json::value> value = parseJson(text, &arena);
   if (!value) {
     return Failure{
         "Saved tournament data is not valid JSON. Exported backups are still available."};

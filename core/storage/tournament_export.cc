@@ -1,5 +1,6 @@
 #include "core/storage/tournament_export.h"
 
+#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/object.hpp>
 
 #include "core/model/record_json.h"
@@ -63,7 +64,8 @@ Result<Tournament> readTournamentExport(const json::value& value) {
       return Failure{"Unsupported tournament export schema version: " + versionText(version) + "."};
     }
     const json::value* tournament = o->if_contains("tournament");
-    return validateTournament(tournament ? *tournament : json::value());
+    if (!tournament) return validateTournament(json::value());
+    return validateTournament(*tournament);
   }
   // A bare tournament from before the envelope: the lists it may lack are
   // taken as empty.
@@ -79,7 +81,9 @@ Result<Tournament> readTournamentExport(const json::value& value) {
 }
 
 Result<Tournament> parseTournamentExport(std::string_view text) {
-  std::optional<json::value> value = parseJson(text);
+  // The parsed value only lives until it is read into records.
+  json::monotonic_resource arena;
+  std::optional<json::value> value = parseJson(text, &arena);
   if (!value) return Failure{"That file is not valid JSON."};
   return readTournamentExport(*value);
 }

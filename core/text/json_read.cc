@@ -87,11 +87,11 @@ class PreciseHandler {
   std::string number_;
 };
 
-std::optional<json::value> parseOnce(std::string_view text) {
+std::optional<json::value> parseOnce(std::string_view text, const json::storage_ptr& storage) {
   json::parse_options options;
   options.max_depth = kMaxJsonDepth;
   json::basic_parser<PreciseHandler> parser(options);
-  parser.handler().stack.reset();
+  parser.handler().stack.reset(storage);
   json::error_code error;
   const std::size_t used = parser.write_some(false, text.data(), text.size(), error);
   if (error || used != text.size()) return std::nullopt;
@@ -162,11 +162,12 @@ std::optional<std::string> replaceLoneSurrogates(std::string_view text) {
 
 }  // namespace
 
-std::optional<boost::json::value> parseJson(std::string_view text) {
-  if (auto value = parseOnce(text)) return value;
+std::optional<boost::json::value> parseJson(std::string_view text,
+                                            boost::json::storage_ptr storage) {
+  if (auto value = parseOnce(text, storage)) return value;
   // A browser reads a lone surrogate escape; Boost.JSON refuses it. Only then
   // is the text rewritten, so well-formed input is parsed once.
-  if (auto rewritten = replaceLoneSurrogates(text)) return parseOnce(*rewritten);
+  if (auto rewritten = replaceLoneSurrogates(text)) return parseOnce(*rewritten, storage);
   return std::nullopt;
 }
 

@@ -4,14 +4,19 @@
 // and the core's types; they hold no rules of their own.
 //
 // Crossing conventions (kovarra-core.d.ts beside this file declares them all):
-//   - text crosses as JavaScript strings (UTF-8 inside the core); records
-//     cross as JSON text; bytes cross as a Uint8Array, copied once (bytesOf).
+//   - short texts cross as JavaScript strings (UTF-8 inside the core);
+//   - records cross as JSON text. Record texts are large (a big event is
+//     megabytes), so they cross through the engine's own TextEncoder and
+//     TextDecoder (textOf, jsText) rather than character by character;
+//   - bytes cross as a Uint8Array, copied once (bytesOf);
 //   - nothing throws across the boundary. A call that can fail returns an
-//     Outcome: ok with its value (JSON text or plain text, as the function
-//     says), or not ok with the operator's sentence in error. Build it from
-//     the core's Result or Status with outcomeOf.
+//     Outcome: ok with its value (a JavaScript string: JSON text or plain
+//     text, as the function says), or not ok with the operator's sentence in
+//     error.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
+
+#include <boost/json/monotonic_resource.hpp>
 
 #include <string>
 #include <utility>
@@ -32,36 +37,44 @@
 
 namespace kovarra::wasm {
 
+using emscripten::val;
+
 // The answer of a call that can fail.
 struct Outcome {
   bool ok = false;
-  std::string value;
+  val value = val(std::string());  // a JavaScript string
   std::string error;
 };
 
-Outcome outcomeOf(Result<std::string> result) {
-  if (!result.ok()) return Outcome{false, {}, result.error()};
-  return Outcome{true, std::move(result).value(), {}};
-}
-
-Outcome outcomeOf(const Status& status) {
-  if (!status.ok()) return Outcome{false, {}, status.error()};
-  return Outcome{true, {}, {}};
-}
-
 // A copy of the bytes of a JavaScript Uint8Array.
-std::string bytesOf(const emscripten::val& bytes) {
+std::string bytesOf(const val& bytes) {
   std::string copy(bytes["length"].as<std::size_t>(), '\0');
   auto* data = reinterpret_cast<unsigned char*>(copy.data());
-  emscripten::val(emscripten::typed_memory_view(copy.size(), data)).call<void>("set", bytes);
+  val(emscripten::typed_memory_view(copy.size(), data)).call<void>("set", bytes);
   return copy;
 }
+
+// A JavaScript string as UTF-8 (a lone surrogate becomes U+FFFD).
+std::string textOf(const val& text) {
+  return bytesOf(val::global("TextEncoder").new_().call<val>("encode", text));
+}
+
+// UTF-8 text as a JavaScript string, decoded straight from wasm memory.
+val jsText(const std::string& text) {
+  const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+  return val::global("TextDecoder")
+      .new_()
+      .call<val>("decode", val(emscripten::typed_memory_view(text.size(), data)));
+}
+
+Outcome success(const std::string& text) { return Outcome{true, jsText(text), {}}; }
+Outcome failure(const std::string& sentence) { return Outcome{false, val(std::string()), sentence}; }
 
 namespace {
 
 // --- core/text --------------------------------------------------------------
 
-std::string decodeUtf8Bytes(const emscripten::val& bytes) { return decodeUtf8(bytesOf(bytes)); }
+std::string decodeUtf8Bytes(const val& bytes) { return decodeUtf8(bytesOf(bytes)); }
 
 int compareUtf16Texts(const std::string& a, const std::string& b) { return compareUtf16(a, b); }
 
@@ -74,34 +87,33 @@ bool isBlankText(const std::string& text) { return isBlank(text); }
 // --- records ------------------------------------------------------------------
 
 // A tournament handed over as JSON text, checked as every reader checks it.
-Result<Tournament> tournamentOf(const std::string& json) {
-  std::optional<boost::json::value> value = parseJson(json);
+Result<Tournament> tournamentOf(const val& json) {
+  boost::json::monotonic_resource arena;
+  std::optional<boost::json::value> value = parseJson(textOf(json), &arena);
   if (!value) return Failure{"That file is not valid JSON."};
   return validateTournament(*value);
 }
 
-Outcome tournamentOutcome(Result<Tournament> t) {
-  if (!t.ok()) return Outcome{false, {}, t.error()};
-  return Outcome{true, tournamentToJson(t.value()), {}};
+Outcome tournamentOutcome(const Result<Tournament>& t) {
+  if (!t.ok()) return failure(t.error());
+  return success(tournamentToJson(t.value()));
 }
 
 // Applies a change to a tournament handed over as JSON; the changed record
 // comes back as JSON.
 template <class Change>
-Outcome change(const std::string& json, Change&& apply) {
+Outcome change(const val& json, Change&& apply) {
   Result<Tournament> t = tournamentOf(json);
-  if (!t.ok()) return Outcome{false, {}, t.error()};
-  return Outcome{true, tournamentToJson(apply(std::move(t).value())), {}};
+  if (!t.ok()) return failure(t.error());
+  return success(tournamentToJson(apply(std::move(t).value())));
 }
 
 // --- core/model ---------------------------------------------------------------
 
-Outcome validateTournamentJson(const std::string& json) {
-  return tournamentOutcome(tournamentOf(json));
-}
+Outcome validateTournamentJson(const val& json) { return tournamentOutcome(tournamentOf(json)); }
 
-std::string createIdentifierFor(const std::string& kind, const emscripten::val& uuidBytes,
-                                double nowMillis, double fraction) {
+std::string createIdentifierFor(const std::string& kind, const val& uuidBytes, double nowMillis,
+                                double fraction) {
   IdentifierSource source;
   if (!uuidBytes.isNull() && !uuidBytes.isUndefined()) {
     const std::string bytes = bytesOf(uuidBytes);
@@ -120,42 +132,43 @@ std::string defaultStartTimeFor(const std::string& date, double nowMillis) {
   return defaultStartTime(date, nowMillis);
 }
 
-emscripten::val parseStartTimeText(const std::string& text) {
+val parseStartTimeText(const std::string& text) {
   std::optional<double> instant = parseStartTime(text);
-  return instant ? emscripten::val(*instant) : emscripten::val::null();
+  return instant ? val(*instant) : val::null();
 }
 
-Outcome sortDivisionsJson(const std::string& json) {
-  std::optional<boost::json::value> value = parseJson(json);
-  if (!value || !value->is_array()) return Outcome{false, {}, "Divisions must be a list."};
+Outcome sortDivisionsJson(const val& json) {
+  boost::json::monotonic_resource arena;
+  std::optional<boost::json::value> value = parseJson(textOf(json), &arena);
+  if (!value || !value->is_array()) return failure("Divisions must be a list.");
   std::vector<Division> divisions;
   for (const boost::json::value& d : value->get_array()) divisions.push_back(readDivision(d));
   JsonWriter w;
   w.beginArray();
   for (const Division& d : sortDivisionsByStartTime(divisions)) writeDivision(w, d);
   w.endArray();
-  return Outcome{true, w.take(), {}};
+  return success(w.take());
 }
 
-Outcome moveTeamJson(const std::string& json, const std::string& teamId,
-                     const std::string& divisionId, bool clearDependents) {
+Outcome moveTeamJson(const val& json, const std::string& teamId, const std::string& divisionId,
+                     bool clearDependents) {
   return change(json, [&](Tournament t) {
     return moveTeamToDivision(std::move(t), teamId, divisionId, clearDependents);
   });
 }
 
-Outcome withoutDivisionJson(const std::string& json, const std::string& divisionId) {
+Outcome withoutDivisionJson(const val& json, const std::string& divisionId) {
   return change(json, [&](Tournament t) { return withoutDivision(std::move(t), divisionId); });
 }
 
-Outcome withoutTeamJson(const std::string& json, const std::string& teamId) {
+Outcome withoutTeamJson(const val& json, const std::string& teamId) {
   return change(json, [&](Tournament t) { return withoutTeam(std::move(t), teamId); });
 }
 
 // {"changed": bool, "tournament": {...}}
-Outcome ensureGenerationBaselinesJson(const std::string& json) {
+Outcome ensureGenerationBaselinesJson(const val& json) {
   Result<Tournament> t = tournamentOf(json);
-  if (!t.ok()) return Outcome{false, {}, t.error()};
+  if (!t.ok()) return failure(t.error());
   CompletedBaselines done = ensureGenerationBaselines(std::move(t).value());
   JsonWriter w;
   w.beginObject();
@@ -164,57 +177,58 @@ Outcome ensureGenerationBaselinesJson(const std::string& json) {
   w.key("tournament");
   writeTournament(w, done.tournament);
   w.endObject();
-  return Outcome{true, w.take(), {}};
+  return success(w.take());
 }
 
 // --- core/storage -------------------------------------------------------------
 
-Outcome parseTournamentExportText(const std::string& text) {
-  return tournamentOutcome(parseTournamentExport(text));
+Outcome parseTournamentExportText(const val& text) {
+  return tournamentOutcome(parseTournamentExport(textOf(text)));
 }
 
-Outcome readBackupFile(const emscripten::val& bytes) {
+Outcome readBackupFile(const val& bytes) {
   return tournamentOutcome(readBackupBytes(bytesOf(bytes)));
 }
 
-Outcome exportTextOf(const std::string& json, const std::string& exportedAt, int indent) {
+Outcome exportTextOf(const val& json, const std::string& exportedAt, int indent) {
   Result<Tournament> t = tournamentOf(json);
-  if (!t.ok()) return Outcome{false, {}, t.error()};
+  if (!t.ok()) return failure(t.error());
   Result<TournamentExport> envelope = createTournamentExport(std::move(t).value(), exportedAt);
-  if (!envelope.ok()) return Outcome{false, {}, envelope.error()};
-  return Outcome{true, exportText(envelope.value(), indent), {}};
+  if (!envelope.ok()) return failure(envelope.error());
+  return success(exportText(envelope.value(), indent));
 }
 
-Outcome backupFileText(const std::string& json, const std::string& exportedAt) {
+Outcome backupFileText(const val& json, const std::string& exportedAt) {
   return exportTextOf(json, exportedAt, 2);
 }
 
-Outcome storedPayload(const std::string& json, const std::string& savedAt) {
+Outcome storedPayload(const val& json, const std::string& savedAt) {
   return exportTextOf(json, savedAt, 0);
 }
 
 // The stored tournaments as a JSON list.
-Outcome readStoredTournamentsText(const std::string& text) {
-  Result<std::vector<Tournament>> read = readStoredTournaments(text);
-  if (!read.ok()) return Outcome{false, {}, read.error()};
+Outcome readStoredTournamentsText(const val& text) {
+  Result<std::vector<Tournament>> read = readStoredTournaments(textOf(text));
+  if (!read.ok()) return failure(read.error());
   JsonWriter w;
   w.beginArray();
   for (const Tournament& t : read.value()) writeTournament(w, t);
   w.endArray();
-  return Outcome{true, w.take(), {}};
+  return success(w.take());
 }
 
 // The stored text of a JSON list of tournaments, each checked first.
-Outcome writeStoredTournamentsText(const std::string& listJson) {
-  std::optional<boost::json::value> value = parseJson(listJson);
-  if (!value || !value->is_array()) return Outcome{false, {}, "Tournaments must be a list."};
+Outcome writeStoredTournamentsText(const val& listJson) {
+  boost::json::monotonic_resource arena;
+  std::optional<boost::json::value> value = parseJson(textOf(listJson), &arena);
+  if (!value || !value->is_array()) return failure("Tournaments must be a list.");
   std::vector<Tournament> tournaments;
   for (const boost::json::value& element : value->get_array()) {
     Result<Tournament> t = validateTournament(element);
-    if (!t.ok()) return Outcome{false, {}, t.error()};
+    if (!t.ok()) return failure(t.error());
     tournaments.push_back(std::move(t).value());
   }
-  return Outcome{true, writeStoredTournaments(tournaments), {}};
+  return success(writeStoredTournaments(tournaments));
 }
 
 std::string fileSlugOf(const std::string& name) { return fileSlug(name); }

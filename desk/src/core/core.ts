@@ -76,9 +76,10 @@ export function unwrap(outcome: Outcome): string {
   return outcome.value;
 }
 
-// Text handed to the core. The core reads UTF-8, which cannot hold a lone
-// surrogate (and the binding's encoder would pair it with the next unit), so
-// one becomes U+FFFD, as a browser's TextEncoder does.
+// Short text handed to the core. The core reads UTF-8, which cannot hold a
+// lone surrogate (and the binding's encoder would pair it with the next unit),
+// so one becomes U+FFFD, as a browser's TextEncoder does. Record texts cross
+// through TextEncoder in the binding, which does the same.
 function text(value: string): string {
   return value.toWellFormed();
 }
@@ -122,11 +123,11 @@ function wrap(m: KovarraCoreModule): Core {
     withoutTeam: (t, teamId) => record(m.withoutTeam(json(t), text(teamId))),
     ensureGenerationBaselines: (t) => record(m.ensureGenerationBaselines(json(t))),
 
-    parseTournamentExport: (value) => record(m.parseTournamentExport(text(value))),
+    parseTournamentExport: (value) => record(m.parseTournamentExport(value)),
     readBackupBytes: (bytes) => record(m.readBackupBytes(bytes)),
     backupFileText: (t, exportedAt) => unwrap(m.backupFileText(json(t), text(exportedAt))),
     storedPayload: (t, savedAt) => unwrap(m.storedPayload(json(t), text(savedAt))),
-    readStoredTournaments: (value) => record(m.readStoredTournaments(text(value))),
+    readStoredTournaments: (value) => record(m.readStoredTournaments(value)),
     writeStoredTournaments: (ts) => unwrap(m.writeStoredTournaments(json(ts))),
     fileSlug: (name) => m.fileSlug(text(name)),
     exportFileName: (name) => m.exportFileName(text(name)),
