@@ -2,6 +2,8 @@
 // change compared with the baselines recorded when they were generated. They
 // label the pools and schedule actions, decide whether schedule generation
 // must rebuild pool matches, and fill the overview's generation status.
+// Stored values are compared as typed: a missing value equals only a missing
+// value, and a count missing from a record is written "unknown" in a detail.
 #pragma once
 
 #include <string>

@@ -44,9 +44,18 @@ struct StandingsResult {
 
 // Ranks the given pools from the memberships, teams and matches. `draws` is
 // not modified; new draws come from `random` and are returned with the rest.
+// REQUIRES: `random` is callable whenever a tie needs a new draw.
 StandingsResult computeStandings(const std::vector<const Pool*>& pools,
                                  const std::vector<PoolMembership>& memberships,
                                  const std::vector<Team>& teams, const std::vector<Match>& matches,
+                                 const StandingsDraws& draws, const RandomSource& random);
+
+// The same ranking over a chosen subset of the matches, in list order.
+// REQUIRES: every pointer is valid.
+StandingsResult computeStandings(const std::vector<const Pool*>& pools,
+                                 const std::vector<PoolMembership>& memberships,
+                                 const std::vector<Team>& teams,
+                                 const std::vector<const Match*>& matches,
                                  const StandingsDraws& draws, const RandomSource& random);
 
 }  // namespace kovarra

@@ -1,9 +1,9 @@
 #include "core/model/record_json.h"
 
 #include <array>
-#include <cmath>
 #include <boost/json/array.hpp>
 #include <boost/json/value.hpp>
+#include <cmath>
 #include <string_view>
 
 namespace kovarra {

@@ -16,8 +16,11 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <array>
 #include <boost/json/monotonic_resource.hpp>
-
+#include <memory>
+#include <random>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -28,6 +31,8 @@
 #include "core/model/identifier.h"
 #include "core/model/record_json.h"
 #include "core/model/validate.h"
+#include "core/operations/desk_session.h"
+#include "core/operations/session_commands.h"
 #include "core/storage/stored_list.h"
 #include "core/storage/tournament_export.h"
 #include "core/text/json_read.h"
@@ -68,7 +73,9 @@ val jsText(const std::string& text) {
 }
 
 Outcome success(const std::string& text) { return Outcome{true, jsText(text), {}}; }
-Outcome failure(const std::string& sentence) { return Outcome{false, val(std::string()), sentence}; }
+Outcome failure(const std::string& sentence) {
+  return Outcome{false, val(std::string()), sentence};
+}
 
 namespace {
 
@@ -234,7 +241,63 @@ Outcome writeStoredTournamentsText(const val& listJson) {
 std::string fileSlugOf(const std::string& name) { return fileSlug(name); }
 std::string exportFileNameOf(const std::string& name) { return exportFileName(name); }
 
+// --- core/operations ------------------------------------------------------------
+
+// Fills `out` from the platform's cryptographic source; false without one.
+bool platformRandomBytes(std::span<std::uint8_t> out) {
+  const val crypto = val::global("crypto");
+  if (crypto.isUndefined() || crypto.isNull()) return false;
+  const val bytes = val::global("Uint8Array").new_(out.size());
+  crypto.call<void>("getRandomValues", bytes);
+  const std::string copy = bytesOf(bytes);
+  std::copy(copy.begin(), copy.end(), reinterpret_cast<char*>(out.data()));
+  return true;
+}
+
+// The platform the desk's operations draw from: identifiers from the
+// cryptographic source, and draws and shuffles from a generator seeded once
+// from it (or from the clock where there is none).
+DeskEnvironment platformEnvironment() {
+  std::array<std::uint8_t, 8> seedBytes{};
+  std::uint64_t seed = static_cast<std::uint64_t>(val::global("Date").call<double>("now"));
+  if (platformRandomBytes(seedBytes)) {
+    seed = 0;
+    for (std::uint8_t b : seedBytes) seed = (seed << 8) | b;
+  }
+  auto engine = std::make_shared<std::mt19937_64>(seed);
+  auto draw = [engine] { return std::uniform_real_distribution<double>(0.0, 1.0)(*engine); };
+  DeskEnvironment env;
+  env.ids.bytes = platformRandomBytes;
+  env.ids.random = draw;
+  env.random = draw;
+  return env;
+}
+
 }  // namespace
+
+// One window's desk session. JavaScript owns it and calls delete() when done.
+class Session {
+ public:
+  Session() : session_(platformEnvironment()) {}
+
+  // Runs a desk command; the answer is JSON text (see session_commands.h).
+  val run(const std::string& name, const val& argsJson) {
+    return jsText(runSessionCommand(session_, name, textOf(argsJson)));
+  }
+
+  // The confirmation to ask before a command, or null.
+  val question(const std::string& name, const val& argsJson) const {
+    std::optional<std::string> q = sessionQuestion(session_, name, textOf(argsJson));
+    return q ? jsText(*q) : val::null();
+  }
+
+  // The open tournament as canonical JSON, or empty text.
+  val snapshot() const { return jsText(sessionSnapshot(session_)); }
+
+ private:
+  DeskSession session_;
+};
+
 }  // namespace kovarra::wasm
 
 EMSCRIPTEN_BINDINGS(kovarra_core) {
@@ -276,4 +339,11 @@ EMSCRIPTEN_BINDINGS(kovarra_core) {
   function("writeStoredTournaments", &writeStoredTournamentsText);
   function("fileSlug", &fileSlugOf);
   function("exportFileName", &exportFileNameOf);
+
+  // core/operations
+  class_<Session>("Session")
+      .constructor<>()
+      .function("run", &Session::run)
+      .function("question", &Session::question)
+      .function("snapshot", &Session::snapshot);
 }

@@ -72,6 +72,22 @@ export interface KovarraCoreModule {
   writeStoredTournaments(listJson: string): Outcome;
   fileSlug(name: string): string;
   exportFileName(name: string): string;
+
+  // core/operations
+  /** One window's desk session: the open tournament and the desk state its rules need. */
+  Session: new () => NativeSession;
+}
+
+/** The answer of a desk command, as JSON text (see DeskAnswer in desk/src/core/session.ts). */
+export interface NativeSession {
+  /** Runs a desk command with its JSON arguments; answers JSON text. */
+  run(name: string, argsJson: string): string;
+  /** The confirmation to ask before a command, or null. */
+  question(name: string, argsJson: string): string | null;
+  /** The open tournament as canonical JSON, or "" when none is open. */
+  snapshot(): string;
+  /** Frees the session. */
+  delete(): void;
 }
 
 export interface KovarraCoreOptions {

@@ -10,6 +10,7 @@ import createKovarraCore, {
 } from "./generated/kovarra-core.mjs";
 import wasmUrl from "./generated/kovarra-core.wasm?url";
 import type { Division, Tournament } from "./records";
+import { DeskSession } from "./session";
 
 /** What opening a tournament completed: the record, and whether it must be saved. */
 export interface CompletedBaselines {
@@ -68,6 +69,9 @@ export interface Core {
   writeStoredTournaments(tournaments: Tournament[]): string;
   fileSlug(name: string): string;
   exportFileName(name: string): string;
+
+  /** A new desk session for one window. */
+  createSession(): DeskSession;
 }
 
 /** The value of a core call that succeeded; the core's sentence thrown as an Error otherwise. */
@@ -131,6 +135,8 @@ function wrap(m: KovarraCoreModule): Core {
     writeStoredTournaments: (ts) => unwrap(m.writeStoredTournaments(json(ts))),
     fileSlug: (name) => m.fileSlug(text(name)),
     exportFileName: (name) => m.exportFileName(text(name)),
+
+    createSession: () => new DeskSession(new m.Session()),
   };
 }
 

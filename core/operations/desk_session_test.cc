@@ -1,0 +1,177 @@
+#include "core/operations/desk_session.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/json/parse.hpp>
+#include <random>
+
+#include "core/model/validate.h"
+#include "core/operations/session_commands.h"
+
+namespace kovarra {
+namespace {
+
+namespace json = boost::json;
+
+DeskEnvironment environment() {
+  auto counter = std::make_shared<int>(0);
+  auto engine = std::make_shared<std::mt19937_64>(7);
+  DeskEnvironment env;
+  env.ids.nowMillis = 1746280800000.0;
+  env.ids.random = [counter] { return ++*counter / 1000.0; };
+  env.ids.bytes = [counter](std::span<std::uint8_t> out) {
+    ++*counter;
+    for (std::size_t i = 0; i < out.size(); ++i)
+      out[i] = static_cast<std::uint8_t>(*counter + i * 7);
+    return true;
+  };
+  env.random = [engine] { return std::uniform_real_distribution<double>(0, 1)(*engine); };
+  return env;
+}
+
+// Two divisions of four teams (the second with an odd team count of three),
+// both starting at 9:00 local time.
+constexpr const char* kDay = R"({
+  "id": "t", "name": "Spring Open", "date": "2025-05-03", "location": "", "courtCount": 4,
+  "createdAt": "2025-05-01T10:00:00.000Z", "updatedAt": "2025-05-01T10:00:00.000Z",
+  "divisions": [
+    {"id": "open", "tournamentId": "t", "name": "Open", "startTime": "2025-05-03T09:00",
+     "poolCount": 1, "poolRoundCount": 3, "warmupMinutes": 2, "gameMinutes": 13,
+     "minimumRestMinutes": 15, "playoffTeamCount": 4},
+    {"id": "senior", "tournamentId": "t", "name": "Senior", "startTime": "2025-05-03T09:00",
+     "poolCount": 1, "poolRoundCount": 3, "warmupMinutes": 2, "gameMinutes": 13,
+     "minimumRestMinutes": 15, "playoffTeamCount": 2}],
+  "teams": [
+    {"id": "o1", "divisionId": "open", "name": "Aces"}, {"id": "o2", "divisionId": "open", "name": "Birdies"},
+    {"id": "o3", "divisionId": "open", "name": "Cobras"}, {"id": "o4", "divisionId": "open", "name": "Dinks"},
+    {"id": "s1", "divisionId": "senior", "name": "Eagles"}, {"id": "s2", "divisionId": "senior", "name": "Falcons"},
+    {"id": "s3", "divisionId": "senior", "name": "Gulls"}],
+  "pools": [], "poolMemberships": [], "matches": [], "playoffMatches": [], "standingsDraws": {}
+})";
+
+Tournament day() { return validateTournament(json::parse(kDay)).value(); }
+
+json::object run(DeskSession& s, std::string_view name, std::string_view args = "{}") {
+  return json::parse(runSessionCommand(s, name, args)).as_object();
+}
+
+TEST(DeskSession, OpeningCompletesBaselinesSelectsTheFirstDivisionAndShowsTheOverview) {
+  DeskSession s(environment());
+  EXPECT_TRUE(s.open(day()));  // no generation yet: saved once
+  EXPECT_EQ(s.section(), "overview");
+  EXPECT_EQ(s.divisionFilter(), "open");
+  EXPECT_FALSE(s.open(s.tournament()));  // complete now: nothing to save
+}
+
+TEST(DeskSession, NavigationFollowsTheDivisionFilterRules) {
+  DeskSession s(environment());
+  s.open(day());
+  s.selectDivision("senior");
+  s.navigateTo("teams");
+  EXPECT_EQ(s.divisionFilter(), "all");
+  EXPECT_TRUE(s.allDivisionsMode());
+  EXPECT_EQ(s.divisionScope().divisionIds, (std::vector<std::string>{"open", "senior"}));
+  s.navigateTo("overview");
+  EXPECT_EQ(s.divisionFilter(), "open");
+  EXPECT_FALSE(s.allDivisionsMode());
+  s.navigateTo("pools");
+  s.selectDivision("senior");
+  EXPECT_EQ(s.divisionScope().divisionIds, (std::vector<std::string>{"senior"}));
+  s.selectDivision("deleted-division");
+  EXPECT_EQ(s.divisionScope().divisionIds, (std::vector<std::string>{"open"}));
+  // "all" on a section that does not follow the filter is not all-divisions mode.
+  s.navigateTo("divisions");
+  s.selectDivision("all");
+  EXPECT_FALSE(s.allDivisionsMode());
+  EXPECT_EQ(s.divisionScope().divisionIds, (std::vector<std::string>{"open"}));
+}
+
+TEST(SessionCommands, AWholeDayRunsThroughTheCommands) {
+  DeskSession s(environment());
+  json::object a = run(s, "open", std::string(R"({"tournament":)") + kDay + "}");
+  EXPECT_TRUE(a.at("changed").as_bool());
+
+  run(s, "navigateTo", R"({"section":"pools"})");
+  EXPECT_EQ(sessionQuestion(s, "generatePools", "{}"), std::nullopt);
+  a = run(s, "generatePools");
+  EXPECT_EQ(a.at("notice").as_string(), "Pools generated. (2 divisions.)");
+  EXPECT_EQ(s.tournament().pools.size(), 2u);
+
+  run(s, "navigateTo", R"({"section":"schedule"})");
+  a = run(s, "generateSchedule");
+  ASSERT_EQ(a.at("error").as_string(), "");
+  EXPECT_EQ(a.at("notice").as_string(), "Pool schedule generated.");
+  EXPECT_EQ(a.at("view").at("section").as_string(), "schedule");
+  // Open plays 2 matches a round, Senior 1: 3 rounds each.
+  ASSERT_EQ(s.tournament().matches.size(), 9u);
+  for (const Match& m : s.tournament().matches) {
+    EXPECT_TRUE(m.scheduledStartTime.has_value());
+    EXPECT_GE(*m.courtNumber, 1);
+    EXPECT_LE(*m.courtNumber, 4);
+  }
+
+  // Enter every pool result: side A wins 11-5.
+  Tournament withResults = s.tournament();
+  for (Match& m : withResults.matches) {
+    m.scoreA = 11;
+    m.scoreB = 5;
+    m.status = "completed";
+  }
+  s.replace(withResults);
+
+  run(s, "navigateTo", R"({"section":"standings"})");
+  a = run(s, "standings");
+  ASSERT_EQ(a.at("data").as_array().size(), 2u);
+  for (const json::value& pool : a.at("data").as_array()) {
+    std::vector<double> ranks;
+    for (const json::value& row : pool.at("rows").as_array())
+      ranks.push_back(row.at("rank").to_number<double>());
+    for (std::size_t i = 0; i < ranks.size(); ++i) EXPECT_EQ(ranks[i], static_cast<double>(i + 1));
+  }
+  // The same standings again record no new draw.
+  EXPECT_FALSE(run(s, "standings").at("changed").as_bool());
+
+  run(s, "navigateTo", R"({"section":"playoffs"})");
+  a = run(s, "generateBrackets");
+  EXPECT_EQ(a.at("notice").as_string(), "Playoff brackets created (2 divisions).");
+  // Open: 4 teams → two semifinals, a final and a third-place match; Senior: a final.
+  EXPECT_EQ(s.tournament().playoffMatches.size(), 5u);
+
+  std::string semi;
+  for (const PlayoffMatch& m : s.tournament().playoffMatches) {
+    if (m.stage == "Semifinals" && m.bracketPosition == 0) semi = *m.id;
+  }
+  ASSERT_FALSE(semi.empty());
+  run(s, "playoffScoreInput", R"({"matchId":")" + semi + R"(","side":"A","text":"1x1"})");
+  a = run(s, "playoffScoreInput", R"({"matchId":")" + semi + R"(","side":"B","text":"9"})");
+  EXPECT_EQ(a.at("data").at(semi).at("scoreA").as_string(), "11");
+  a = run(s, "savePlayoff", R"({"matchId":")" + semi + R"("})");
+  EXPECT_EQ(a.at("notice").as_string(), "Playoff result saved and bracket advanced.");
+  EXPECT_TRUE(a.at("changed").as_bool());
+  EXPECT_FALSE(a.at("data").as_object().contains(semi));
+
+  const std::string snapshot = sessionSnapshot(s);
+  EXPECT_TRUE(validateTournament(json::parse(snapshot)).ok());
+}
+
+TEST(SessionCommands, RefusesUnknownCommandsAndBadArguments) {
+  DeskSession s(environment());
+  EXPECT_EQ(run(s, "launchRocket").at("error").as_string(), "Unknown desk command: launchRocket.");
+  EXPECT_EQ(run(s, "open", "[1,2]").at("error").as_string(),
+            "Command arguments must be a JSON object.");
+  EXPECT_EQ(run(s, "open", R"({"tournament":[]})").at("error").as_string(),
+            "Tournament export must contain a tournament object.");
+  // Commands on a closed session change nothing.
+  EXPECT_FALSE(run(s, "generatePools").at("changed").as_bool());
+  EXPECT_EQ(sessionSnapshot(s), "");
+}
+
+TEST(SessionCommands, StampSetsUpdatedAtFromTheInterfacesInstant) {
+  DeskSession s(environment());
+  s.open(day());
+  run(s, "stamp", R"({"now":1746282600000})");
+  EXPECT_EQ(s.tournament().updatedAt, "2025-05-03T14:30:00.000Z");
+}
+
+}  // namespace
+}  // namespace kovarra

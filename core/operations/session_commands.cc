@@ -1,0 +1,378 @@
+#include "core/operations/session_commands.h"
+
+#include <boost/json/monotonic_resource.hpp>
+#include <boost/json/object.hpp>
+#include <functional>
+#include <utility>
+
+#include "core/engine/review.h"
+#include "core/engine/standings.h"
+#include "core/model/record_json.h"
+#include "core/model/validate.h"
+#include "core/operations/playoff_operations.h"
+#include "core/operations/pool_operations.h"
+#include "core/operations/schedule_operations.h"
+#include "core/operations/standings_operations.h"
+#include "core/text/json_read.h"
+#include "core/text/json_writer.h"
+
+namespace kovarra {
+namespace json = boost::json;
+
+namespace {
+
+// What a command answers, before it is written as JSON.
+struct Answer {
+  bool changed = false;
+  std::string notice;
+  std::string error;
+  // Writes the "data" member's value; none when the command reads nothing.
+  std::function<void(JsonWriter&)> data;
+};
+
+std::string textArg(const json::object& args, std::string_view key) {
+  const json::value* v = args.if_contains(key);
+  const json::string* s = v ? v->if_string() : nullptr;
+  return s ? std::string(s->data(), s->size()) : std::string();
+}
+
+// Applies a desk operation's outcome to the session.
+Answer apply(DeskSession& session, DeskOutcome outcome) {
+  Answer a;
+  if (outcome.tournament) {
+    session.replace(std::move(*outcome.tournament));
+    a.changed = true;
+  }
+  a.notice = std::move(outcome.notice);
+  a.error = std::move(outcome.error);
+  return a;
+}
+
+void writeReasons(JsonWriter& w, const std::vector<ChangeReason>& reasons) {
+  w.beginArray();
+  for (const ChangeReason& r : reasons) {
+    w.beginObject();
+    w.key("id");
+    w.string(r.id);
+    w.key("title");
+    w.string(r.title);
+    w.key("detail");
+    w.string(r.detail);
+    w.endObject();
+  }
+  w.endArray();
+}
+
+void writeStandings(JsonWriter& w, const std::vector<PoolStandings>& pools) {
+  w.beginArray();
+  for (const PoolStandings& p : pools) {
+    w.beginObject();
+    w.key("poolId");
+    w.string(p.poolId);
+    w.key("poolName");
+    w.string(p.poolName);
+    w.key("rows");
+    w.beginArray();
+    for (const StandingsRow& r : p.rows) {
+      w.beginObject();
+      w.key("teamId");
+      w.string(r.teamId);
+      w.key("teamName");
+      w.string(r.teamName);
+      w.key("poolId");
+      w.string(r.poolId);
+      w.key("poolName");
+      w.string(r.poolName);
+      w.key("played");
+      w.number(r.played);
+      w.key("wins");
+      w.number(r.wins);
+      w.key("losses");
+      w.number(r.losses);
+      w.key("pointsFor");
+      w.number(r.pointsFor);
+      w.key("pointsAgainst");
+      w.number(r.pointsAgainst);
+      w.key("differential");
+      w.number(r.differential);
+      w.key("rank");
+      w.number(r.rank);
+      w.endObject();
+    }
+    w.endArray();
+    w.endObject();
+  }
+  w.endArray();
+}
+
+void writeDrafts(JsonWriter& w, const PlayoffDrafts& drafts) {
+  w.beginObject();
+  for (const auto& [id, draft] : drafts) {
+    w.key(id);
+    w.beginObject();
+    w.key("scoreA");
+    w.string(draft.scoreA);
+    w.key("scoreB");
+    w.string(draft.scoreB);
+    w.endObject();
+  }
+  w.endObject();
+}
+
+std::function<void(JsonWriter&)> draftsData(const DeskSession& session) {
+  return [&session](JsonWriter& w) { writeDrafts(w, session.drafts()); };
+}
+
+Answer notOpen() { return Answer{}; }
+
+using Command = Answer (*)(DeskSession&, const json::object&);
+
+Answer openCommand(DeskSession& session, const json::object& args) {
+  const json::value* record = args.if_contains("tournament");
+  Result<Tournament> t = validateTournament(record ? *record : json::value());
+  if (!t.ok()) return Answer{false, "", t.error(), nullptr};
+  Answer a;
+  a.changed = session.open(std::move(t).value());
+  return a;
+}
+
+Answer closeCommand(DeskSession& session, const json::object&) {
+  session.close();
+  return Answer{};
+}
+
+Answer navigateCommand(DeskSession& session, const json::object& args) {
+  session.navigateTo(textArg(args, "section"));
+  return Answer{};
+}
+
+Answer selectDivisionCommand(DeskSession& session, const json::object& args) {
+  session.selectDivision(textArg(args, "divisionId"));
+  return Answer{};
+}
+
+Answer stampCommand(DeskSession& session, const json::object& args) {
+  const json::value* now = args.if_contains("now");
+  if (now && now->is_number()) session.stamp(now->to_number<double>());
+  return Answer{};
+}
+
+Answer generatePoolsCommand(DeskSession& session, const json::object&) {
+  if (!session.isOpen()) return notOpen();
+  return apply(session,
+               generatePools(session.tournament(), session.divisionScope(), session.environment()));
+}
+
+Answer generateScheduleCommand(DeskSession& session, const json::object&) {
+  if (!session.isOpen()) return notOpen();
+  ScheduleOutcome outcome =
+      generateSchedule(session.tournament(), session.divisionScope(), session.environment());
+  if (!outcome.scheduleDisplay.empty()) session.setScheduleDisplay(outcome.scheduleDisplay);
+  if (!outcome.navigateTo.empty()) session.navigateTo(outcome.navigateTo);
+  return apply(session, std::move(outcome));
+}
+
+Answer generateBracketsCommand(DeskSession& session, const json::object&) {
+  if (!session.isOpen()) return notOpen();
+  return apply(session, generateBrackets(session.tournament(), session.divisionScope(),
+                                         session.environment()));
+}
+
+Answer refreshBracketCommand(DeskSession& session, const json::object& args) {
+  if (!session.isOpen()) return notOpen();
+  BracketRefresh refresh = refreshBracketAfterPoolResult(
+      session.tournament(), textArg(args, "divisionId"), session.tournament().matches,
+      session.drafts(), session.environment());
+  session.drafts() = std::move(refresh.drafts);
+  Answer a;
+  if (refresh.rebuilt) {
+    session.replace(std::move(refresh.tournament));
+    a.changed = true;
+  }
+  return a;
+}
+
+Answer playoffScoreInputCommand(DeskSession& session, const json::object& args) {
+  const PlayoffSide side = textArg(args, "side") == "B" ? PlayoffSide::B : PlayoffSide::A;
+  session.drafts() = playoffScoreInput(std::move(session.drafts()), textArg(args, "matchId"), side,
+                                       textArg(args, "text"));
+  Answer a;
+  a.data = draftsData(session);
+  return a;
+}
+
+Answer editPlayoffCommand(DeskSession& session, const json::object& args) {
+  if (!session.isOpen()) return notOpen();
+  session.drafts() =
+      editPlayoff(session.tournament(), std::move(session.drafts()), textArg(args, "matchId"));
+  Answer a;
+  a.data = draftsData(session);
+  return a;
+}
+
+Answer savePlayoffCommand(DeskSession& session, const json::object& args) {
+  if (!session.isOpen()) return notOpen();
+  PlayoffSave save = savePlayoff(session.tournament(), session.drafts(), textArg(args, "matchId"));
+  session.drafts() = std::move(save.drafts);
+  Answer a = apply(session, std::move(save.outcome));
+  a.data = draftsData(session);
+  return a;
+}
+
+Answer draftsCommand(DeskSession& session, const json::object&) {
+  Answer a;
+  a.data = draftsData(session);
+  return a;
+}
+
+// Ranks the pools in view and records any new draw.
+Answer standingsCommand(DeskSession& session, const json::object&) {
+  if (!session.isOpen()) return notOpen();
+  StandingsResult result = standingsForDisplay(session.tournament(), session.divisionScope(),
+                                               session.environment().random);
+  Answer a;
+  if (std::optional<Tournament> withDraws =
+          recordStandingsDraws(session.tournament(), result.draws)) {
+    session.replace(std::move(*withDraws));
+    a.changed = true;
+  }
+  a.data = [pools = std::move(result.pools)](JsonWriter& w) { writeStandings(w, pools); };
+  return a;
+}
+
+Answer reviewPoolsCommand(DeskSession& session, const json::object&) {
+  if (!session.isOpen()) return notOpen();
+  PoolReview review =
+      reviewPoolGeneration(session.tournament(), session.divisionScope().divisionIds);
+  Answer a;
+  a.data = [review = std::move(review)](JsonWriter& w) {
+    w.beginObject();
+    w.key("action");
+    w.string(review.action);
+    w.key("reasons");
+    writeReasons(w, review.reasons);
+    w.endObject();
+  };
+  return a;
+}
+
+Answer reviewScheduleCommand(DeskSession& session, const json::object&) {
+  if (!session.isOpen()) return notOpen();
+  ScheduleReview review = reviewScheduleGeneration(session.tournament());
+  Answer a;
+  a.data = [review = std::move(review)](JsonWriter& w) {
+    w.beginObject();
+    w.key("action");
+    w.string(review.action);
+    w.key("reasons");
+    writeReasons(w, review.reasons);
+    w.key("rebuildPoolMatches");
+    w.boolean(review.rebuildPoolMatches);
+    w.endObject();
+  };
+  return a;
+}
+
+struct Entry {
+  std::string_view name;
+  Command run;
+};
+
+constexpr Entry kCommands[] = {
+    {"open", openCommand},
+    {"close", closeCommand},
+    {"navigateTo", navigateCommand},
+    {"selectDivision", selectDivisionCommand},
+    {"stamp", stampCommand},
+    {"generatePools", generatePoolsCommand},
+    {"generateSchedule", generateScheduleCommand},
+    {"generateBrackets", generateBracketsCommand},
+    {"refreshBracketAfterPoolResult", refreshBracketCommand},
+    {"playoffScoreInput", playoffScoreInputCommand},
+    {"editPlayoff", editPlayoffCommand},
+    {"savePlayoff", savePlayoffCommand},
+    {"drafts", draftsCommand},
+    {"standings", standingsCommand},
+    {"reviewPools", reviewPoolsCommand},
+    {"reviewSchedule", reviewScheduleCommand},
+};
+
+void writeView(JsonWriter& w, const DeskSession& session) {
+  w.beginObject();
+  w.key("open");
+  w.boolean(session.isOpen());
+  w.key("section");
+  w.string(session.section());
+  w.key("divisionFilter");
+  w.string(session.divisionFilter());
+  w.key("allDivisionsMode");
+  w.boolean(session.allDivisionsMode());
+  w.key("currentDivisionId");
+  const Division* current = session.currentDivision();
+  w.string(current ? *current->id : "");
+  w.key("scheduleDisplay");
+  w.string(session.scheduleDisplay());
+  w.endObject();
+}
+
+std::string write(const DeskSession& session, const Answer& a) {
+  JsonWriter w;
+  w.beginObject();
+  w.key("changed");
+  w.boolean(a.changed);
+  w.key("notice");
+  w.string(a.notice);
+  w.key("error");
+  w.string(a.error);
+  w.key("view");
+  writeView(w, session);
+  if (a.data) {
+    w.key("data");
+    a.data(w);
+  }
+  w.endObject();
+  return w.take();
+}
+
+// The arguments object, or none when the text is not a JSON object.
+std::optional<json::object> argsOf(std::string_view argsJson) {
+  if (argsJson.empty()) return json::object();
+  std::optional<json::value> v = parseJson(argsJson);
+  if (!v || !v->is_object()) return std::nullopt;
+  return std::move(v->get_object());
+}
+
+}  // namespace
+
+std::string runSessionCommand(DeskSession& session, std::string_view name,
+                              std::string_view argsJson) {
+  std::optional<json::object> args = argsOf(argsJson);
+  if (!args)
+    return write(session, Answer{false, "", "Command arguments must be a JSON object.", nullptr});
+  if (const json::value* now = args->if_contains("now"); now && now->is_number()) {
+    session.environment().ids.nowMillis = now->to_number<double>();
+  }
+  for (const Entry& e : kCommands) {
+    if (e.name == name) return write(session, e.run(session, *args));
+  }
+  return write(session,
+               Answer{false, "", "Unknown desk command: " + std::string(name) + ".", nullptr});
+}
+
+std::optional<std::string> sessionQuestion(const DeskSession& session, std::string_view name,
+                                           std::string_view) {
+  if (!session.isOpen()) return std::nullopt;
+  if (name == "generatePools") {
+    return generatePoolsQuestion(session.tournament(), session.divisionScope());
+  }
+  if (name == "generateSchedule") {
+    return generateScheduleQuestion(session.tournament(), session.divisionScope());
+  }
+  return std::nullopt;
+}
+
+std::string sessionSnapshot(const DeskSession& session) {
+  return session.isOpen() ? tournamentToJson(session.tournament()) : std::string();
+}
+
+}  // namespace kovarra

@@ -1,0 +1,35 @@
+// The desk's commands by name: the one door through which the interface
+// drives a DeskSession. A command takes a JSON object of arguments and
+// answers a JSON object:
+//   {"changed": bool,      the open tournament changed: take a snapshot and save it
+//    "notice": "…",        shown with showNotice when not empty
+//    "error": "…",         shown with showError when not empty
+//    "view": {…},          section, divisionFilter, allDivisionsMode, scheduleDisplay
+//    "data": …}            what the command reads, for those that read something
+// Commands that ask the operator first have a question (sessionQuestion):
+// the interface asks it and sends the command only on yes. Every argument may
+// carry "now", the current instant in milliseconds, for stamps and
+// identifiers.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/operations/desk_session.h"
+
+namespace kovarra {
+
+// Runs the named command with its JSON arguments and answers as above. An
+// unknown command or malformed arguments answer with an error.
+std::string runSessionCommand(DeskSession& session, std::string_view name,
+                              std::string_view argsJson);
+
+// The confirmation sentence to ask before the named command, or none.
+std::optional<std::string> sessionQuestion(const DeskSession& session, std::string_view name,
+                                           std::string_view argsJson);
+
+// The open tournament's canonical compact JSON, or empty text when none.
+std::string sessionSnapshot(const DeskSession& session);
+
+}  // namespace kovarra

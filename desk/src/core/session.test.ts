@@ -1,0 +1,95 @@
+// The desk session through the real WebAssembly core: the operations a
+// director runs on a small event, their questions, notices and errors.
+import { afterEach, beforeAll, describe, expect, it } from "vitest";
+import { loadCore, type Core } from "./core";
+import type { DeskSession } from "./session";
+import type { Tournament } from "./records";
+
+let core: Core;
+let session: DeskSession;
+beforeAll(async () => {
+  core = await loadCore();
+});
+afterEach(() => session?.dispose());
+
+function smallEvent(): Tournament {
+  const division = (id: string, name: string) => ({
+    id,
+    tournamentId: "t",
+    name,
+    startTime: "2025-05-03T09:00",
+    poolCount: 2,
+    poolRoundCount: 3,
+    warmupMinutes: 2,
+    gameMinutes: 13,
+    minimumRestMinutes: 15,
+    playoffTeamCount: 4,
+  });
+  const teams = ["Aces", "Birdies", "Cobras", "Dinks", "Eagles", "Falcons", "Gulls", "Hawks"].map(
+    (name, i) => ({ id: `t${i}`, divisionId: i < 4 ? "open" : "mixed", name }),
+  );
+  return core.validateTournament({
+    id: "t",
+    name: "Spring Open",
+    date: "2025-05-03",
+    location: "",
+    courtCount: 2,
+    createdAt: "2025-05-01T10:00:00.000Z",
+    updatedAt: "2025-05-01T10:00:00.000Z",
+    divisions: [division("open", "Open"), division("mixed", "Mixed")],
+    teams,
+    pools: [],
+    poolMemberships: [],
+    matches: [],
+    playoffMatches: [],
+    standingsDraws: {},
+  });
+}
+
+describe("desk session", () => {
+  it("runs pools, schedule, standings and brackets with their notices", () => {
+    session = core.createSession();
+    expect(session.run("open", { tournament: smallEvent() }).changed).toBe(true);
+    session.run("navigateTo", { section: "pools" });
+
+    expect(session.run("generatePools").notice).toBe("Pools generated. (2 divisions.)");
+    expect(session.snapshot()?.pools.map((p) => p.name)).toEqual([
+      "Pool A",
+      "Pool B",
+      "Pool A",
+      "Pool B",
+    ]);
+
+    const scheduled = session.run("generateSchedule");
+    expect(scheduled.error).toBe("");
+    expect(scheduled.notice).toBe("Pool schedule generated.");
+    expect(scheduled.view.section).toBe("schedule");
+    const matches = session.snapshot()?.matches ?? [];
+    expect(matches).toHaveLength(12); // four pools of two, three rounds each
+    expect(matches.every((m) => m.courtNumber === 1 || m.courtNumber === 2)).toBe(true);
+
+    // Regenerating pools now would discard the matches: the core asks first.
+    session.run("navigateTo", { section: "pools" });
+    expect(session.question("generatePools")).toBe(
+      "Regenerate pools and discard all divisions’ pool schedules and results?",
+    );
+
+    const standings = session.run<{ rows: { rank: number }[] }[]>("standings");
+    expect(standings.changed).toBe(true); // the first draw of each pool is recorded
+    expect(standings.data?.flatMap((p) => p.rows.map((r) => r.rank))).toEqual([
+      1, 2, 1, 2, 1, 2, 1, 2,
+    ]);
+    expect(session.run("standings").changed).toBe(false);
+
+    session.run("navigateTo", { section: "playoffs" });
+    expect(session.run("generateBrackets").notice).toBe("Playoff brackets created (2 divisions).");
+  });
+
+  it("answers failures with the operator's sentence", () => {
+    session = core.createSession();
+    session.run("open", { tournament: smallEvent() });
+    session.run("navigateTo", { section: "schedule" });
+    expect(session.run("generateSchedule").error).toBe("Generate pools for all divisions first.");
+    expect(session.run("no-such-command").error).toBe("Unknown desk command: no-such-command.");
+  });
+});

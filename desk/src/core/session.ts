@@ -1,0 +1,64 @@
+// One window's desk session in the core: it holds the open tournament and the
+// desk state its rules depend on. The interface sends commands by name, asks
+// the operator the questions the core poses, and renders from snapshots.
+import type { NativeSession } from "./generated/kovarra-core.mjs";
+import type { Tournament } from "./records";
+
+/** Where the desk is, as the core sees it after every command. */
+export interface DeskView {
+  open: boolean;
+  section: string;
+  divisionFilter: string;
+  allDivisionsMode: boolean;
+  currentDivisionId: string;
+  scheduleDisplay: string;
+}
+
+/** The answer of a desk command. */
+export interface DeskAnswer<Data = unknown> {
+  /** The open tournament changed: take a snapshot and save it. */
+  changed: boolean;
+  /** Shown with showNotice when not empty. */
+  notice: string;
+  /** Shown with showError when not empty. */
+  error: string;
+  view: DeskView;
+  data?: Data;
+}
+
+export type DeskArgs = Record<string, unknown>;
+
+export class DeskSession {
+  readonly #native: NativeSession;
+
+  constructor(native: NativeSession) {
+    this.#native = native;
+  }
+
+  /** Runs a desk command; the current instant travels with it. */
+  run<Data = unknown>(name: string, args: DeskArgs = {}): DeskAnswer<Data> {
+    const text = this.#native.run(name, JSON.stringify({ now: Date.now(), ...args }));
+    return JSON.parse(text) as DeskAnswer<Data>;
+  }
+
+  /** The confirmation sentence to ask before a command, or null. */
+  question(name: string, args: DeskArgs = {}): string | null {
+    return this.#native.question(name, JSON.stringify(args));
+  }
+
+  /** The open tournament, or null when none is open. */
+  snapshot(): Tournament | null {
+    const text = this.#native.snapshot();
+    return text === "" ? null : (JSON.parse(text) as Tournament);
+  }
+
+  /** The open tournament's JSON text, or "" when none is open. */
+  snapshotText(): string {
+    return this.#native.snapshot();
+  }
+
+  /** Frees the native session. */
+  dispose(): void {
+    this.#native.delete();
+  }
+}
