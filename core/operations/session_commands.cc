@@ -12,6 +12,7 @@
 #include "core/operations/playoff_operations.h"
 #include "core/operations/pool_operations.h"
 #include "core/operations/schedule_operations.h"
+#include "core/operations/session_answer.h"
 #include "core/operations/standings_operations.h"
 #include "core/text/json_read.h"
 #include "core/text/json_writer.h"
@@ -20,33 +21,6 @@ namespace kovarra {
 namespace json = boost::json;
 
 namespace {
-
-// What a command answers, before it is written as JSON.
-struct Answer {
-  bool changed = false;
-  std::string notice;
-  std::string error;
-  // Writes the "data" member's value; none when the command reads nothing.
-  std::function<void(JsonWriter&)> data;
-};
-
-std::string textArg(const json::object& args, std::string_view key) {
-  const json::value* v = args.if_contains(key);
-  const json::string* s = v ? v->if_string() : nullptr;
-  return s ? std::string(s->data(), s->size()) : std::string();
-}
-
-// Applies a desk operation's outcome to the session.
-Answer apply(DeskSession& session, DeskOutcome outcome) {
-  Answer a;
-  if (outcome.tournament) {
-    session.replace(std::move(*outcome.tournament));
-    a.changed = true;
-  }
-  a.notice = std::move(outcome.notice);
-  a.error = std::move(outcome.error);
-  return a;
-}
 
 void writeReasons(JsonWriter& w, const std::vector<ChangeReason>& reasons) {
   w.beginArray();
@@ -125,8 +99,6 @@ std::function<void(JsonWriter&)> draftsData(const DeskSession& session) {
 
 Answer notOpen() { return Answer{}; }
 
-using Command = Answer (*)(DeskSession&, const json::object&);
-
 Answer openCommand(DeskSession& session, const json::object& args) {
   const json::value* record = args.if_contains("tournament");
   Result<Tournament> t = validateTournament(record ? *record : json::value());
@@ -159,8 +131,8 @@ Answer stampCommand(DeskSession& session, const json::object& args) {
 
 Answer generatePoolsCommand(DeskSession& session, const json::object&) {
   if (!session.isOpen()) return notOpen();
-  return apply(session,
-               generatePools(session.tournament(), session.divisionScope(), session.environment()));
+  return applyOutcome(
+      session, generatePools(session.tournament(), session.divisionScope(), session.environment()));
 }
 
 Answer generateScheduleCommand(DeskSession& session, const json::object&) {
@@ -169,13 +141,13 @@ Answer generateScheduleCommand(DeskSession& session, const json::object&) {
       generateSchedule(session.tournament(), session.divisionScope(), session.environment());
   if (!outcome.scheduleDisplay.empty()) session.setScheduleDisplay(outcome.scheduleDisplay);
   if (!outcome.navigateTo.empty()) session.navigateTo(outcome.navigateTo);
-  return apply(session, std::move(outcome));
+  return applyOutcome(session, std::move(outcome));
 }
 
 Answer generateBracketsCommand(DeskSession& session, const json::object&) {
   if (!session.isOpen()) return notOpen();
-  return apply(session, generateBrackets(session.tournament(), session.divisionScope(),
-                                         session.environment()));
+  return applyOutcome(session, generateBrackets(session.tournament(), session.divisionScope(),
+                                                session.environment()));
 }
 
 Answer refreshBracketCommand(DeskSession& session, const json::object& args) {
@@ -214,7 +186,7 @@ Answer savePlayoffCommand(DeskSession& session, const json::object& args) {
   if (!session.isOpen()) return notOpen();
   PlayoffSave save = savePlayoff(session.tournament(), session.drafts(), textArg(args, "matchId"));
   session.drafts() = std::move(save.drafts);
-  Answer a = apply(session, std::move(save.outcome));
+  Answer a = applyOutcome(session, std::move(save.outcome));
   a.data = draftsData(session);
   return a;
 }
@@ -273,19 +245,26 @@ Answer reviewScheduleCommand(DeskSession& session, const json::object&) {
   return a;
 }
 
-struct Entry {
-  std::string_view name;
-  Command run;
-};
+// The confirmation before generating pools, or none.
+std::optional<std::string> generatePoolsAsk(const DeskSession& session, const json::object&) {
+  if (!session.isOpen()) return std::nullopt;
+  return generatePoolsQuestion(session.tournament(), session.divisionScope());
+}
 
-constexpr Entry kCommands[] = {
+// The confirmation before generating the schedule, or none.
+std::optional<std::string> generateScheduleAsk(const DeskSession& session, const json::object&) {
+  if (!session.isOpen()) return std::nullopt;
+  return generateScheduleQuestion(session.tournament(), session.divisionScope());
+}
+
+constexpr SessionCommand kCompetitionCommands[] = {
     {"open", openCommand},
     {"close", closeCommand},
     {"navigateTo", navigateCommand},
     {"selectDivision", selectDivisionCommand},
     {"stamp", stampCommand},
-    {"generatePools", generatePoolsCommand},
-    {"generateSchedule", generateScheduleCommand},
+    {"generatePools", generatePoolsCommand, generatePoolsAsk},
+    {"generateSchedule", generateScheduleCommand, generateScheduleAsk},
     {"generateBrackets", generateBracketsCommand},
     {"refreshBracketAfterPoolResult", refreshBracketCommand},
     {"playoffScoreInput", playoffScoreInputCommand},
@@ -296,6 +275,17 @@ constexpr Entry kCommands[] = {
     {"reviewPools", reviewPoolsCommand},
     {"reviewSchedule", reviewScheduleCommand},
 };
+
+// The command of that name in any area's table.
+const SessionCommand* findCommand(std::string_view name) {
+  for (std::span<const SessionCommand> table :
+       {competitionCommands(), setupCommands(), playCommands()}) {
+    for (const SessionCommand& c : table) {
+      if (c.name == name) return &c;
+    }
+  }
+  return nullptr;
+}
 
 void writeView(JsonWriter& w, const DeskSession& session) {
   w.beginObject();
@@ -344,6 +334,31 @@ std::optional<json::object> argsOf(std::string_view argsJson) {
 
 }  // namespace
 
+std::string textArg(const json::object& args, std::string_view key) {
+  const json::value* v = args.if_contains(key);
+  const json::string* s = v ? v->if_string() : nullptr;
+  return s ? std::string(s->data(), s->size()) : std::string();
+}
+
+std::optional<double> numberArg(const json::object& args, std::string_view key) {
+  const json::value* v = args.if_contains(key);
+  if (!v || !v->is_number()) return std::nullopt;
+  return v->to_number<double>();
+}
+
+Answer applyOutcome(DeskSession& session, DeskOutcome outcome) {
+  Answer a;
+  if (outcome.tournament) {
+    session.replace(std::move(*outcome.tournament));
+    a.changed = true;
+  }
+  a.notice = std::move(outcome.notice);
+  a.error = std::move(outcome.error);
+  return a;
+}
+
+std::span<const SessionCommand> competitionCommands() { return kCompetitionCommands; }
+
 std::string runSessionCommand(DeskSession& session, std::string_view name,
                               std::string_view argsJson) {
   std::optional<json::object> args = argsOf(argsJson);
@@ -352,23 +367,20 @@ std::string runSessionCommand(DeskSession& session, std::string_view name,
   if (const json::value* now = args->if_contains("now"); now && now->is_number()) {
     session.environment().ids.nowMillis = now->to_number<double>();
   }
-  for (const Entry& e : kCommands) {
-    if (e.name == name) return write(session, e.run(session, *args));
+  if (const SessionCommand* command = findCommand(name)) {
+    return write(session, command->run(session, *args));
   }
   return write(session,
                Answer{false, "", "Unknown desk command: " + std::string(name) + ".", nullptr});
 }
 
 std::optional<std::string> sessionQuestion(const DeskSession& session, std::string_view name,
-                                           std::string_view) {
-  if (!session.isOpen()) return std::nullopt;
-  if (name == "generatePools") {
-    return generatePoolsQuestion(session.tournament(), session.divisionScope());
-  }
-  if (name == "generateSchedule") {
-    return generateScheduleQuestion(session.tournament(), session.divisionScope());
-  }
-  return std::nullopt;
+                                           std::string_view argsJson) {
+  const SessionCommand* command = findCommand(name);
+  if (!command || !command->question) return std::nullopt;
+  std::optional<json::object> args = argsOf(argsJson);
+  if (!args) return std::nullopt;
+  return command->question(session, *args);
 }
 
 std::string sessionSnapshot(const DeskSession& session) {
