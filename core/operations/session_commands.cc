@@ -37,6 +37,7 @@ void writeReasons(JsonWriter& w, const std::vector<ChangeReason>& reasons) {
   w.endArray();
 }
 
+// Each pool's rows; a row's pool is the pool it is listed under.
 void writeStandings(JsonWriter& w, const std::vector<PoolStandings>& pools) {
   w.beginArray();
   for (const PoolStandings& p : pools) {
@@ -53,10 +54,6 @@ void writeStandings(JsonWriter& w, const std::vector<PoolStandings>& pools) {
       w.string(r.teamId);
       w.key("teamName");
       w.string(r.teamName);
-      w.key("poolId");
-      w.string(r.poolId);
-      w.key("poolName");
-      w.string(r.poolName);
       w.key("played");
       w.number(r.played);
       w.key("wins");
