@@ -1,18 +1,349 @@
-// The desk commands of tournament setup: divisions, teams and their settings.
+// The desk commands of tournament setup: creating, restoring and backing up
+// tournaments, divisions, teams and their settings, the shared display
+// helpers, and what the home, overview, divisions and teams screens and the
+// context bar show.
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "core/model/dates.h"
+#include "core/model/record_json.h"
+#include "core/model/validate.h"
+#include "core/operations/display.h"
 #include "core/operations/session_answer.h"
+#include "core/operations/setup_operations.h"
+#include "core/operations/setup_views.h"
+#include "core/storage/tournament_export.h"
+#include "core/text/utf8.h"
 
 namespace kovarra {
+namespace json = boost::json;
 
 namespace {
 
+// The number argument `key`, also read from text as a number field holds it;
+// none when it is missing, blank or not a finite number.
+std::optional<double> fieldNumberArg(const json::object& args, std::string_view key) {
+  if (std::optional<double> n = numberArg(args, key)) {
+    return std::isfinite(*n) ? n : std::nullopt;
+  }
+  const std::string text(trim(textArg(args, key)));
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+Answer withData(std::function<void(JsonWriter&)> data) {
+  Answer a;
+  a.data = std::move(data);
+  return a;
+}
+
+Answer failed(std::string sentence) {
+  Answer a;
+  a.error = std::move(sentence);
+  return a;
+}
+
+std::function<void(JsonWriter&)> recordData(Tournament t) {
+  return [t = std::move(t)](JsonWriter& w) {
+    w.beginObject();
+    w.key("tournament");
+    writeTournament(w, t);
+    w.endObject();
+  };
+}
+
+// The tournament argument, validated.
+Result<Tournament> tournamentArg(const json::object& args) {
+  const json::value* record = args.if_contains("tournament");
+  return validateTournament(record ? *record : json::value());
+}
+
+// --- Tournaments as a whole ---
+
+Answer createTournamentCommand(DeskSession& session, const json::object& args) {
+  TournamentForm form{textArg(args, "name"), textArg(args, "date"), textArg(args, "location"),
+                      fieldNumberArg(args, "courts")};
+  Result<std::optional<Tournament>> created = createTournament(form, session.environment().ids);
+  if (!created.ok()) return failed(created.error());
+  if (!created.value()) return Answer{};
+  return withData(recordData(std::move(*created.value())));
+}
+
+// Opens a tournament the store has just accepted, with `notice`.
+Answer openStored(DeskSession& session, const json::object& args, std::string notice) {
+  Result<Tournament> t = tournamentArg(args);
+  if (!t.ok()) return failed(t.error());
+  Answer a;
+  a.changed = session.open(std::move(t).value());
+  a.notice = std::move(notice);
+  return a;
+}
+
+Answer openCreatedCommand(DeskSession& session, const json::object& args) {
+  return openStored(session, args, "Tournament created.");
+}
+
+Answer openRestoredCommand(DeskSession& session, const json::object& args) {
+  return openStored(session, args, "Tournament restored.");
+}
+
+Answer restoreBackupCommand(DeskSession&, const json::object& args) {
+  Result<Tournament> t = parseTournamentExport(textArg(args, "text"));
+  if (!t.ok()) return failed(t.error());
+  return withData(recordData(std::move(t).value()));
+}
+
+Answer backupFileCommand(DeskSession& session, const json::object&) {
+  if (!session.isOpen()) return Answer{};
+  Result<TournamentExport> envelope = createTournamentExport(
+      session.tournament(), formatInstant(session.environment().ids.nowMillis));
+  if (!envelope.ok()) return failed(envelope.error());
+  return withData([fileName = exportFileName(session.tournament().name),
+                   text = exportText(envelope.value(), 2)](JsonWriter& w) {
+    w.beginObject();
+    w.key("fileName");
+    w.string(fileName);
+    w.key("mediaType");
+    w.string("application/json");
+    w.key("text");
+    w.string(text);
+    w.endObject();
+  });
+}
+
+Answer sentencesCommand(DeskSession&, const json::object&) {
+  return withData([](JsonWriter& w) {
+    w.beginObject();
+    w.key("listFailed");
+    w.string("Could not load saved tournaments.");
+    w.key("saveFailed");
+    w.string("Could not save this tournament.");
+    w.key("createFailed");
+    w.string("Could not create this tournament.");
+    w.key("openFailed");
+    w.string("Could not open that tournament.");
+    w.key("deleteFailed");
+    w.string("Could not delete this tournament.");
+    w.endObject();
+  });
+}
+
+// --- Divisions ---
+
+Answer addDivisionCommand(DeskSession& session, const json::object& args) {
+  if (!session.isOpen()) return Answer{};
+  DivisionAdded added =
+      addDivision(session.tournament(), textArg(args, "name"), session.environment().ids);
+  if (added.divisionId.empty()) return Answer{};
+  Answer a = applyOutcome(session, std::move(added.outcome));
+  session.selectDivision(added.divisionId);
+  return a;
+}
+
+Answer renameDivisionCommand(DeskSession& session, const json::object& args) {
+  if (!session.isOpen()) return Answer{};
+  return applyOutcome(session, renameDivision(session.tournament(), textArg(args, "divisionId"),
+                                              textArg(args, "name")));
+}
+
+Answer changeDivisionSettingCommand(DeskSession& session, const json::object& args) {
+  if (!session.isOpen()) return Answer{};
+  const Division* current = session.currentDivision();
+  if (!current) return Answer{};
+  const std::string field = textArg(args, "field");
+  SettingValue value;
+  value.text = textArg(args, "value");
+  value.number = fieldNumberArg(args, "value");
+  return applyOutcome(session,
+                      changeDivisionSetting(session.tournament(), *current->id, field, value));
+}
+
+std::optional<std::string> deleteDivisionAsk(const DeskSession& session, const json::object& args) {
+  if (!session.isOpen()) return std::nullopt;
+  return deleteDivisionQuestion(session.tournament(), textArg(args, "divisionId"));
+}
+
+Answer deleteDivisionCommand(DeskSession& session, const json::object& args) {
+  if (!session.isOpen()) return Answer{};
+  DivisionDeleted deleted = deleteDivision(session.tournament(), textArg(args, "divisionId"));
+  if (!deleted.outcome.tournament) return Answer{};
+  Answer a = applyOutcome(session, std::move(deleted.outcome));
+  session.selectDivision(deleted.nextDivisionId);
+  return a;
+}
+
+// --- Teams ---
+
+Answer addTeamCommand(DeskSession& session, const json::object& args) {
+  if (!session.isOpen()) return Answer{};
+  return applyOutcome(
+      session, addTeam(session.tournament(), session.allDivisionsMode(), session.currentDivision(),
+                       textArg(args, "name"), session.environment().ids));
+}
+
+Answer renameTeamCommand(DeskSession& session, const json::object& args) {
+  if (!session.isOpen()) return Answer{};
+  return applyOutcome(
+      session, renameTeam(session.tournament(), textArg(args, "teamId"), textArg(args, "name")));
+}
+
+std::optional<std::string> removeTeamAsk(const DeskSession& session, const json::object& args) {
+  if (!session.isOpen()) return std::nullopt;
+  return removeTeamQuestion(session.tournament(), textArg(args, "teamId"));
+}
+
+Answer removeTeamCommand(DeskSession& session, const json::object& args) {
+  if (!session.isOpen()) return Answer{};
+  return applyOutcome(session, removeTeam(session.tournament(), textArg(args, "teamId")));
+}
+
+std::optional<std::string> changeTeamDivisionAsk(const DeskSession& session,
+                                                 const json::object& args) {
+  if (!session.isOpen()) return std::nullopt;
+  return changeTeamDivisionQuestion(session.tournament(), session.allDivisionsMode(),
+                                    textArg(args, "teamId"), textArg(args, "divisionId"));
+}
+
+Answer changeTeamDivisionCommand(DeskSession& session, const json::object& args) {
+  if (!session.isOpen()) return Answer{};
+  return applyOutcome(session,
+                      changeTeamDivision(session.tournament(), session.allDivisionsMode(),
+                                         textArg(args, "teamId"), textArg(args, "divisionId")));
+}
+
+// --- Views ---
+
+Answer homeCardsCommand(DeskSession&, const json::object& args) {
+  std::vector<Tournament> list;
+  if (const json::value* v = args.if_contains("tournaments"); v && v->is_array()) {
+    for (const json::value& item : v->get_array()) {
+      if (item.is_object()) list.push_back(readTournament(item.get_object()));
+    }
+  }
+  return withData([list = std::move(list)](JsonWriter& w) { writeHomeCards(w, list); });
+}
+
+Answer overviewCommand(DeskSession& session, const json::object&) {
+  if (!session.isOpen()) return Answer{};
+  return withData([&session](JsonWriter& w) { writeOverview(w, session.tournament()); });
+}
+
+Answer contextBarCommand(DeskSession& session, const json::object&) {
+  if (!session.isOpen()) return Answer{};
+  return withData([&session](JsonWriter& w) { writeContextBar(w, session); });
+}
+
+Answer divisionsCommand(DeskSession& session, const json::object&) {
+  if (!session.isOpen()) return Answer{};
+  return withData([&session](JsonWriter& w) { writeDivisionsView(w, session); });
+}
+
+Answer teamsCommand(DeskSession& session, const json::object&) {
+  if (!session.isOpen()) return Answer{};
+  return withData([&session](JsonWriter& w) { writeTeamsView(w, session); });
+}
+
+// --- Display helpers ---
+
+Answer textData(std::string text) {
+  return withData([text = std::move(text)](JsonWriter& w) { w.string(text); });
+}
+
+Answer formatTournamentDateCommand(DeskSession&, const json::object& args) {
+  return textData(formatTournamentDate(textArg(args, "date")));
+}
+
+// One clock time ("instant"), or a list of them ("instants"; an entry that is
+// not text shows "—").
+Answer formatClockTimeCommand(DeskSession&, const json::object& args) {
+  const json::value* list = args.if_contains("instants");
+  if (!list || !list->is_array()) return textData(formatClockTime(textArg(args, "instant")));
+  std::vector<std::string> times;
+  for (const json::value& v : list->get_array()) {
+    times.push_back(v.is_string() ? formatClockTime(std::string_view(v.get_string())) : "—");
+  }
+  return withData([times = std::move(times)](JsonWriter& w) {
+    w.beginArray();
+    for (const std::string& s : times) w.string(s);
+    w.endArray();
+  });
+}
+
+Answer teamNameCommand(DeskSession& session, const json::object& args) {
+  if (!session.isOpen()) return textData("TBD");
+  return textData(teamName(session.tournament(), textArg(args, "teamId")));
+}
+
+// The parts of "name", or of the name of the team "teamId" when no name is
+// given.
+Answer teamNamePartsCommand(DeskSession& session, const json::object& args) {
+  std::string name = textArg(args, "name");
+  if (!args.contains("name")) {
+    name = session.isOpen() ? teamName(session.tournament(), textArg(args, "teamId")) : "TBD";
+  }
+  return withData([parts = teamNameParts(name)](JsonWriter& w) {
+    w.beginArray();
+    for (const std::string& p : parts) w.string(p);
+    w.endArray();
+  });
+}
+
+Answer divisionNameCommand(DeskSession& session, const json::object& args) {
+  if (!session.isOpen()) return textData("Unassigned");
+  return textData(divisionName(session.tournament(), textArg(args, "divisionId")));
+}
+
+// The label of the pool or playoff match "matchId"; empty text when there is
+// none.
+Answer matchLabelCommand(DeskSession& session, const json::object& args) {
+  if (!session.isOpen()) return textData("");
+  const Tournament& t = session.tournament();
+  const std::string id = textArg(args, "matchId");
+  for (const Match& m : t.matches) {
+    if (!m.verbatim && m.id == id) return textData(matchLabel(t, m));
+  }
+  for (const PlayoffMatch& m : t.playoffMatches) {
+    if (!m.verbatim && m.id == id) return textData(matchLabel(m));
+  }
+  return textData("");
+}
+
 constexpr SessionCommand kSetupCommands[] = {
-    {"", nullptr},
+    {"createTournament", createTournamentCommand},
+    {"openCreated", openCreatedCommand},
+    {"restoreBackup", restoreBackupCommand},
+    {"openRestored", openRestoredCommand},
+    {"backupFile", backupFileCommand},
+    {"setupSentences", sentencesCommand},
+    {"addDivision", addDivisionCommand},
+    {"renameDivision", renameDivisionCommand},
+    {"changeDivisionSetting", changeDivisionSettingCommand},
+    {"deleteDivision", deleteDivisionCommand, deleteDivisionAsk},
+    {"addTeam", addTeamCommand},
+    {"renameTeam", renameTeamCommand},
+    {"removeTeam", removeTeamCommand, removeTeamAsk},
+    {"changeTeamDivision", changeTeamDivisionCommand, changeTeamDivisionAsk},
+    {"homeCards", homeCardsCommand},
+    {"overview", overviewCommand},
+    {"contextBar", contextBarCommand},
+    {"divisions", divisionsCommand},
+    {"teams", teamsCommand},
+    {"formatTournamentDate", formatTournamentDateCommand},
+    {"formatClockTime", formatClockTimeCommand},
+    {"teamName", teamNameCommand},
+    {"teamNameParts", teamNamePartsCommand},
+    {"divisionName", divisionNameCommand},
+    {"matchLabel", matchLabelCommand},
 };
 
 }  // namespace
 
-std::span<const SessionCommand> setupCommands() {
-  return std::span<const SessionCommand>(kSetupCommands).first(0);
-}
+std::span<const SessionCommand> setupCommands() { return kSetupCommands; }
 
 }  // namespace kovarra
