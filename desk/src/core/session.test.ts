@@ -85,6 +85,38 @@ describe("desk session", () => {
     expect(session.run("generateBrackets").notice).toBe("Playoff brackets created (2 divisions).");
   });
 
+  it("sets a tournament up from nothing: create, divisions, teams, backup", () => {
+    session = core.createSession();
+    const created = session.run<{ tournament: Tournament }>("createTournament", {
+      name: "  Club Night  ",
+      date: "2025-05-03",
+      location: "",
+      courts: 4,
+    });
+    expect(created.error).toBe("");
+    const record = created.data?.tournament;
+    expect(record?.name).toBe("Club Night");
+    expect(session.run("openCreated", { tournament: record }).notice).toBe("Tournament created.");
+
+    expect(session.run("addDivision", { name: "Mixed 3.5" }).notice).toBe("Division added.");
+    const division = session.snapshot()?.divisions[0];
+    expect(division?.startTime).toBe("2025-05-03T09:00");
+    session.run("navigateTo", { section: "teams" });
+    expect(session.run("addTeam", { name: "Aces" }).error).toBe(
+      "Select a division before adding a team.",
+    );
+    session.run("selectDivision", { divisionId: division?.id });
+    expect(session.run("addTeam", { name: "Aces" }).changed).toBe(true);
+
+    const backup = session.run<{ fileName: string; text: string }>("backupFile");
+    expect(backup.data?.fileName).toBe("club-night.tournament");
+    expect(core.parseTournamentExport(backup.data?.text ?? "").teams[0]?.name).toBe("Aces");
+
+    expect(
+      session.run("createTournament", { name: "X", date: "2025-05-03", courts: 2.5 }).error,
+    ).toBe("Tournament export has invalid court count.");
+  });
+
   it("answers failures with the operator's sentence", () => {
     session = core.createSession();
     session.run("open", { tournament: smallEvent() });
