@@ -1,0 +1,46 @@
+import { describe, expect, it } from "vitest";
+import type { Tournament } from "../core/records";
+import { StorageError, type TournamentRepository } from "../storage/TournamentRepository";
+import { HomeList, LIST_FALLBACK } from "./homeList.svelte";
+
+function listing(list: () => Promise<Tournament[]>): TournamentRepository {
+  const refuse = () => Promise.reject(new Error("not used"));
+  return { list, get: refuse, save: refuse, delete: refuse };
+}
+
+const open = { id: "t-1", name: "Summer Slam" } as Tournament;
+const cup = { id: "t-2", name: "Spring Cup" } as Tournament;
+
+describe("HomeList", () => {
+  it("shows the stored tournaments in the repository's order", async () => {
+    const home = new HomeList();
+    expect(home.state).toEqual({ kind: "loading" });
+    await home.refresh(listing(async () => [open, cup]));
+    expect(home.state).toEqual({ kind: "listed", tournaments: [open, cup] });
+  });
+
+  it("shows a failure's own sentence, or the fallback when the store failed", async () => {
+    const cases: [unknown, string][] = [
+      [new Error("That file is not valid JSON."), "That file is not valid JSON."],
+      [new StorageError("plugin:sql|select failed: database is locked"), LIST_FALLBACK],
+      [new Error(""), LIST_FALLBACK],
+      ["a thrown text", LIST_FALLBACK],
+    ];
+    for (const [failure, sentence] of cases) {
+      const home = new HomeList();
+      await home.refresh(listing(() => Promise.reject(failure)));
+      expect(home.state).toEqual({ kind: "failed", sentence });
+    }
+    expect(LIST_FALLBACK).toBe("Could not load saved tournaments.");
+  });
+
+  it("keeps the latest refresh when an earlier one answers last", async () => {
+    const home = new HomeList();
+    let answerFirst!: (tournaments: Tournament[]) => void;
+    const first = home.refresh(listing(() => new Promise((resolve) => (answerFirst = resolve))));
+    await home.refresh(listing(async () => [cup]));
+    answerFirst([open]);
+    await first;
+    expect(home.state).toEqual({ kind: "listed", tournaments: [cup] });
+  });
+});

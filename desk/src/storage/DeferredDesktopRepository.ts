@@ -1,0 +1,33 @@
+// The desktop store, available at once: the desk is given a repository when
+// it starts, while the desktop repository is still being created (the core
+// loading, the database opening). Every operation waits for it, then passes
+// the call on unchanged; when creating it failed, every operation fails with
+// that same failure.
+import type { Tournament } from "../core/records";
+import type { TournamentRepository } from "./TournamentRepository";
+
+export class DeferredDesktopRepository implements TournamentRepository {
+  readonly #repository: Promise<TournamentRepository>;
+
+  /** Starts `create` at once. */
+  constructor(create: () => Promise<TournamentRepository>) {
+    this.#repository = (async () => create())();
+    this.#repository.catch(() => undefined);
+  }
+
+  async list(): Promise<Tournament[]> {
+    return (await this.#repository).list();
+  }
+
+  async get(id: string): Promise<Tournament | undefined> {
+    return (await this.#repository).get(id);
+  }
+
+  async save(tournament: Tournament): Promise<void> {
+    return (await this.#repository).save(tournament);
+  }
+
+  async delete(id: string): Promise<void> {
+    return (await this.#repository).delete(id);
+  }
+}

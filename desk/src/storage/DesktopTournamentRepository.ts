@@ -1,0 +1,73 @@
+// The desktop edition's store: one row per tournament in the table
+// `tournaments` of the database "sqlite:meloran.db", reached through the
+// desktop program's storage bridge. Each row keeps the whole record as the
+// compact text of a backup envelope; the other columns serve ordering and
+// inspection. Every value is bound as a parameter.
+import type { Core } from "../core/core";
+import type { Tournament } from "../core/records";
+import type { TournamentRepository } from "./TournamentRepository";
+import { SqlDatabase, type SqlBridge } from "./sqlBridge";
+
+export const DESKTOP_DATABASE = "sqlite:meloran.db";
+
+export const LIST_STATEMENT =
+  "SELECT id, payload FROM tournaments ORDER BY updated_at DESC, id ASC";
+export const GET_STATEMENT = "SELECT id, payload FROM tournaments WHERE id = ? LIMIT 1";
+export const SAVE_STATEMENT = [
+  "INSERT INTO tournaments (id, name, updated_at, schema_version, payload)",
+  "VALUES (?, ?, ?, ?, ?)",
+  "ON CONFLICT(id) DO UPDATE SET",
+  "name = excluded.name,",
+  "updated_at = excluded.updated_at,",
+  "schema_version = excluded.schema_version,",
+  "payload = excluded.payload",
+].join(" ");
+export const DELETE_STATEMENT = "DELETE FROM tournaments WHERE id = ?";
+
+interface StoredRow {
+  id: string;
+  payload: string;
+  [column: string]: string | number | null;
+}
+
+export class DesktopTournamentRepository implements TournamentRepository {
+  readonly #core: Core;
+  readonly #now: () => number;
+  readonly #database: Promise<SqlDatabase>;
+
+  /** Starts opening the database at once; `now` gives the saving moment in milliseconds. */
+  constructor(bridge: SqlBridge, core: Core, now: () => number = Date.now) {
+    this.#core = core;
+    this.#now = now;
+    this.#database = SqlDatabase.load(bridge, DESKTOP_DATABASE);
+    // Each operation reports a failed opening itself.
+    this.#database.catch(() => undefined);
+  }
+
+  async list(): Promise<Tournament[]> {
+    const database = await this.#database;
+    const rows = await database.select<StoredRow>(LIST_STATEMENT, []);
+    return rows.map((row) => this.#core.parseTournamentExport(row.payload));
+  }
+
+  async get(id: string): Promise<Tournament | undefined> {
+    const database = await this.#database;
+    const [row] = await database.select<StoredRow>(GET_STATEMENT, [id]);
+    return row ? this.#core.parseTournamentExport(row.payload) : undefined;
+  }
+
+  async save(tournament: Tournament): Promise<void> {
+    // Building the envelope validates the record (a record that does not
+    // validate stops here with its sentence); validation keeps id, name and
+    // updatedAt as they are, so they are bound from the record given.
+    const payload = this.#core.storedPayload(tournament, this.#core.formatInstant(this.#now()));
+    const database = await this.#database;
+    const { id, name, updatedAt } = tournament;
+    await database.execute(SAVE_STATEMENT, [id, name, updatedAt, 1, payload]);
+  }
+
+  async delete(id: string): Promise<void> {
+    const database = await this.#database;
+    await database.execute(DELETE_STATEMENT, [id]);
+  }
+}
