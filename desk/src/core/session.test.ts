@@ -117,6 +117,42 @@ describe("desk session", () => {
     ).toBe("Tournament export has invalid court count.");
   });
 
+  it("saves typed pool scores and shows the standings with their formats", () => {
+    session = core.createSession();
+    session.run("open", { tournament: smallEvent() });
+    session.run("navigateTo", { section: "pools" });
+    session.run("generatePools");
+    session.run("navigateTo", { section: "schedule" });
+    session.run("generateSchedule");
+    const match = session.snapshot()?.matches[0];
+    expect(match).toBeDefined();
+
+    type Saved = { draft: { scoreA: string; scoreB: string; message: string } };
+    let saved = session.run<Saved>("savePoolScore", { matchId: match?.id, side: "a", text: "11" });
+    saved = session.run<Saved>("savePoolScore", {
+      matchId: match?.id,
+      side: "b",
+      text: "11",
+      draft: saved.data?.draft,
+    });
+    expect(saved.changed).toBe(false); // equal scores are never saved
+    expect(saved.data?.draft.message).not.toBe("");
+    saved = session.run<Saved>("savePoolScore", {
+      matchId: match?.id,
+      side: "b",
+      text: "4",
+      draft: saved.data?.draft,
+    });
+    expect(saved.changed).toBe(true);
+    const stored = session.snapshot()?.matches.find((m) => m.id === match?.id);
+    expect([stored?.status, stored?.scoreA, stored?.scoreB]).toEqual(["completed", 11, 4]);
+
+    session.run("navigateTo", { section: "standings" });
+    const view = JSON.stringify(session.run("standingsView").data);
+    expect(view).toContain('"+7.0"');
+    expect(view).toContain('"-7.0"');
+  });
+
   it("answers failures with the operator's sentence", () => {
     session = core.createSession();
     session.run("open", { tournament: smallEvent() });
