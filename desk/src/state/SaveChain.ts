@@ -1,0 +1,73 @@
+// The save chain: every change of the open tournament is saved as a whole
+// record, one save at a time and in the order of the changes, each followed by
+// a refresh of the tournament list. A failed save shows its sentence (or "Could
+// not save this tournament.") and the chain goes on; nothing is rolled back.
+//
+// A deleted tournament is never stored again by a save that was still queued:
+// `drop` marks its id so queued saves of it are skipped, and resolves once the
+// save in flight (if any) has finished, so the deletion runs after it.
+import type { Tournament } from "../core/records";
+import { operatorSentence, type TournamentRepository } from "../storage/TournamentRepository";
+
+export const SAVE_FALLBACK = "Could not save this tournament.";
+
+export interface SaveChainHooks {
+  /** Reloads the home list; called after every save that succeeded. */
+  refresh(): Promise<void>;
+  /** Shows an error notice. */
+  showError(sentence: string): void;
+}
+
+export class SaveChain {
+  readonly #repository: TournamentRepository;
+  readonly #hooks: SaveChainHooks;
+  #tail: Promise<void> = Promise.resolve();
+  readonly #dropped = new Set<string>();
+
+  constructor(repository: TournamentRepository, hooks: SaveChainHooks) {
+    this.#repository = repository;
+    this.#hooks = hooks;
+  }
+
+  /**
+   * Queues a save of `record` (already stamped and copied by the caller).
+   * The promise settles when this step has finished; it never rejects.
+   */
+  save(record: Tournament): Promise<void> {
+    const step = this.#tail.then(async () => {
+      if (this.#dropped.has(record.id)) return;
+      try {
+        await this.#repository.save(record);
+      } catch (failure) {
+        this.#hooks.showError(operatorSentence(failure, SAVE_FALLBACK));
+        return;
+      }
+      try {
+        await this.#hooks.refresh();
+      } catch {
+        // The refresh reports its own failures.
+      }
+    });
+    this.#tail = step;
+    return step;
+  }
+
+  /**
+   * Skips every queued save of tournament `id` from now on and resolves once
+   * the chain is idle, so a deletion that follows cannot be undone by them.
+   */
+  drop(id: string): Promise<void> {
+    this.#dropped.add(id);
+    return this.#tail;
+  }
+
+  /** Saves of tournament `id` reach the store again (it was restored or re-created). */
+  allow(id: string): void {
+    this.#dropped.delete(id);
+  }
+
+  /** Resolves when every queued save has finished. */
+  idle(): Promise<void> {
+    return this.#tail;
+  }
+}
