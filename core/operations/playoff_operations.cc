@@ -7,6 +7,7 @@
 #include "core/engine/pool_order.h"
 #include "core/engine/standings.h"
 #include "core/model/dates.h"
+#include "core/operations/standings_operations.h"
 #include "core/text/json_writer.h"
 
 namespace kovarra {
@@ -81,16 +82,6 @@ StandingsResult divisionStandings(const Tournament& t, std::string_view division
   return computeStandings(divisionPools(t, divisionId), t.poolMemberships,
                           divisionTeams(t, divisionId), divisionMatches(matches, divisionId), draws,
                           env.random);
-}
-
-// True when both maps hold the same keys with the same numbers.
-bool sameDraws(const StandingsDraws& a, const StandingsDraws& b) {
-  if (a.draws.size() != b.draws.size() || a.extra.size() != b.extra.size()) return false;
-  for (const Draw& draw : a.draws) {
-    const std::optional<double> other = b.find(draw.key);
-    if (!other || *other != draw.value) return false;
-  }
-  return true;
 }
 
 // A typed score: a whole number from 0 written in digits, or none.

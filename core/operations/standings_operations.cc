@@ -25,6 +25,8 @@ std::unordered_map<std::string_view, Entry> entriesOf(const StandingsDraws& d) {
   return entries;
 }
 
+}  // namespace
+
 bool sameDraws(const StandingsDraws& stored, const StandingsDraws& given) {
   const auto a = entriesOf(stored);
   const auto b = entriesOf(given);
@@ -41,8 +43,6 @@ bool sameDraws(const StandingsDraws& stored, const StandingsDraws& given) {
   }
   return true;
 }
-
-}  // namespace
 
 StandingsResult standingsForDisplay(const Tournament& t, const DivisionScope& scope,
                                     const RandomSource& random) {

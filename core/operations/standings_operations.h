@@ -24,6 +24,9 @@ StandingsResult standingsForDisplay(const Tournament& t, const DivisionScope& sc
 // The tournament with `draws` as its standings draws when they differ from
 // the stored ones (another number of keys, or a key with another number);
 // none when they are the same.
+// True when both maps hold the same keys, each with the same value.
+bool sameDraws(const StandingsDraws& stored, const StandingsDraws& given);
+
 std::optional<Tournament> recordStandingsDraws(const Tournament& t, const StandingsDraws& draws);
 
 }  // namespace kovarra
