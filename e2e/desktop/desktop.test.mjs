@@ -292,17 +292,21 @@ describe("the desktop program", () => {
     );
     process.kill(pid, "SIGKILL");
     await waitForExit(pid);
-    await session.close().catch(() => undefined);
+    // A driver whose browser was killed under it may never answer again, so
+    // the restart goes through a fresh one.
+    await driver.stop();
 
     assert.deepEqual(sqlite(home.database, "PRAGMA integrity_check"), [["ok"]]);
     assert.deepEqual(sqlite(home.database, "SELECT id FROM tournaments ORDER BY id").flat(), ids);
 
-    session = await startHost(driver);
+    const restarted = await startDriver(home);
+    cleanups.push(() => restarted.stop());
+    session = await startHost(restarted);
     assert.deepEqual(
       (await list(session)).map((t) => t.id),
       ids,
     );
-    await closeHost(driver, session);
+    await closeHost(restarted, session);
   });
 
   it("does not start without a display or a usable configuration folder, and says why", async () => {

@@ -3,6 +3,7 @@
 // window's size.
 
 const ELEMENT = "element-6066-11e4-a52e-4a52e4a52e4a";
+const REQUEST_TIMEOUT_MS = 90000;
 
 export class WebDriverError extends Error {}
 
@@ -11,6 +12,8 @@ async function request(base, method, path, body) {
     method,
     headers: body === undefined ? {} : { "content-type": "application/json; charset=utf-8" },
     body: body === undefined ? undefined : JSON.stringify(body),
+    // A driver that stopped answering fails the step instead of hanging it.
+    signal: AbortSignal.timeout(REQUEST_TIMEOUT_MS),
   });
   const text = await response.text();
   let json;
