@@ -188,6 +188,12 @@ Answer savePlayoffCommand(DeskSession& session, const json::object& args) {
   return a;
 }
 
+// Forgets every playoff score draft (a deleted tournament takes its drafts with it).
+Answer clearDraftsCommand(DeskSession& session, const json::object&) {
+  session.drafts().clear();
+  return Answer{};
+}
+
 Answer draftsCommand(DeskSession& session, const json::object&) {
   Answer a;
   a.data = draftsData(session);
@@ -268,6 +274,7 @@ constexpr SessionCommand kCompetitionCommands[] = {
     {"editPlayoff", editPlayoffCommand},
     {"savePlayoff", savePlayoffCommand},
     {"drafts", draftsCommand},
+    {"clearDrafts", clearDraftsCommand},
     {"standings", standingsCommand},
     {"reviewPools", reviewPoolsCommand},
     {"reviewSchedule", reviewScheduleCommand},

@@ -19,7 +19,7 @@ describe("HomeList", () => {
     expect(home.state).toEqual({ kind: "listed", tournaments: [open, cup] });
   });
 
-  it("shows a failure's own sentence, or the fallback when the store failed", async () => {
+  it("keeps the last list on a failure and names the failure's sentence, or the fallback", async () => {
     const cases: [unknown, string][] = [
       [new Error("That file is not valid JSON."), "That file is not valid JSON."],
       [new StorageError("plugin:sql|select failed: database is locked"), LIST_FALLBACK],
@@ -28,8 +28,10 @@ describe("HomeList", () => {
     ];
     for (const [failure, sentence] of cases) {
       const home = new HomeList();
-      await home.refresh(listing(() => Promise.reject(failure)));
-      expect(home.state).toEqual({ kind: "failed", sentence });
+      await home.refresh(listing(async () => [cup]));
+      expect(await home.refresh(listing(() => Promise.reject(failure)))).toBe(failure);
+      // The list keeps what it showed before.
+      expect(home.state).toEqual({ kind: "failed", sentence, tournaments: [cup] });
     }
     expect(LIST_FALLBACK).toBe("Could not load saved tournaments.");
   });

@@ -1,6 +1,6 @@
 // The home screen's list of stored tournaments, read through the repository
-// chosen at start: loading, listed (in the repository's order), or failed
-// with the sentence the operator is shown.
+// chosen at start, in the repository's order. A failed refresh keeps the
+// list as it was and hands the failure back for the desk to report.
 import type { Tournament } from "../core/records";
 import { operatorSentence, type TournamentRepository } from "../storage/TournamentRepository";
 
@@ -9,7 +9,7 @@ export const LIST_FALLBACK = "Could not load saved tournaments.";
 export type HomeListState =
   | { kind: "loading" }
   | { kind: "listed"; tournaments: Tournament[] }
-  | { kind: "failed"; sentence: string };
+  | { kind: "failed"; sentence: string; tournaments: Tournament[] };
 
 export class HomeList {
   #state = $state.raw<HomeListState>({ kind: "loading" });
@@ -19,17 +19,27 @@ export class HomeList {
     return this.#state;
   }
 
-  /** Lists the stored tournaments again; only the latest refresh is shown. */
-  async refresh(repository: TournamentRepository): Promise<void> {
+  /** The tournaments last listed (none before the first answer). */
+  get tournaments(): Tournament[] {
+    return this.#state.kind === "loading" ? [] : this.#state.tournaments;
+  }
+
+  /**
+   * Lists the stored tournaments again; only the latest refresh is shown.
+   * Resolves with the failure when listing failed, else undefined.
+   */
+  async refresh(repository: TournamentRepository): Promise<unknown> {
     const refresh = ++this.#latest;
-    let next: HomeListState;
     try {
-      next = { kind: "listed", tournaments: await repository.list() };
+      const tournaments = await repository.list();
+      if (refresh === this.#latest) this.#state = { kind: "listed", tournaments };
+      return undefined;
     } catch (failure) {
-      next = { kind: "failed", sentence: operatorSentence(failure, LIST_FALLBACK) };
+      if (refresh === this.#latest) {
+        const sentence = operatorSentence(failure, LIST_FALLBACK);
+        this.#state = { kind: "failed", sentence, tournaments: this.tournaments };
+      }
+      return failure ?? new Error("");
     }
-    if (refresh === this.#latest) this.#state = next;
   }
 }
-
-export const homeList = new HomeList();

@@ -1,7 +1,9 @@
 import { mount } from "svelte";
+import "./global.css";
 import App from "./App.svelte";
 import { exposeForAutomation } from "./automation";
-import { homeList } from "./homeList.svelte";
+import { loadCore } from "../core/core";
+import { Desk } from "../state/desk.svelte";
 import { chooseRepository } from "../storage/chooseRepository";
 import { pendingBrowserRepository } from "../storage/pendingBrowserRepository";
 import { findSqlBridge } from "../storage/sqlBridge";
@@ -12,6 +14,11 @@ if (!target) throw new Error("The page has no #app element.");
 // The store is chosen once, here.
 const bridge = findSqlBridge();
 const repository = chooseRepository(bridge, () => pendingBrowserRepository);
-exposeForAutomation(bridge, { repository, refreshList: () => homeList.refresh(repository) });
 
-mount(App, { target, props: { repository } });
+try {
+  const desk = new Desk(await loadCore(), repository);
+  exposeForAutomation(bridge, { repository, refreshList: () => desk.refreshTournamentList() });
+  mount(App, { target, props: { desk } });
+} catch (failure) {
+  target.textContent = `Kovarra could not start: ${failure instanceof Error ? failure.message : String(failure)}`;
+}

@@ -1,0 +1,289 @@
+import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import { loadCore, type Core } from "../core/core";
+import type { Tournament } from "../core/records";
+import type { DownloadFile } from "../backup/download";
+import { StorageError, type TournamentRepository } from "../storage/TournamentRepository";
+import { Desk, type DeskPlatform } from "./desk.svelte";
+
+let core: Core;
+beforeAll(async () => {
+  core = await loadCore();
+});
+
+/** A store in memory that can be told to fail or to hold a save back. */
+class MemoryStore implements TournamentRepository {
+  records = new Map<string, Tournament>();
+  saves: Tournament[] = [];
+  failSave: unknown = null;
+  failDelete: unknown = null;
+  gate: Promise<void> | null = null;
+
+  async list() {
+    return [...this.records.values()].sort((a, b) => (a.updatedAt < b.updatedAt ? 1 : -1));
+  }
+  async get(id: string) {
+    return this.records.get(id);
+  }
+  async save(t: Tournament) {
+    if (this.gate) await this.gate;
+    if (this.failSave) throw this.failSave;
+    core.validateTournament(t);
+    this.saves.push(t);
+    this.records.set(t.id, t);
+  }
+  async delete(id: string) {
+    if (this.failDelete) throw this.failDelete;
+    this.records.delete(id);
+  }
+}
+
+function platform(answers: boolean[] = []) {
+  let clock = Date.parse("2025-05-03T14:00:00.000Z");
+  const asked: string[] = [];
+  const downloads: DownloadFile[] = [];
+  const p: DeskPlatform = {
+    confirm: (q) => {
+      asked.push(q);
+      return answers.shift() ?? false;
+    },
+    download: (file) => downloads.push(file),
+    now: () => (clock += 1000),
+  };
+  return { p, asked, downloads };
+}
+
+async function created(store = new MemoryStore(), answers: boolean[] = []) {
+  const { p, asked, downloads } = platform(answers);
+  const desk = new Desk(core, store, p);
+  desk.form = { name: "  Saturday Classic ", date: "2025-05-03", location: "Gym", courts: "4" };
+  await desk.createTournament();
+  return { desk, store, asked, downloads };
+}
+
+afterEach(() => vi.useRealTimers());
+
+describe("creating a tournament", () => {
+  it("stores it directly, opens it on the overview and resets the form", async () => {
+    const { desk, store } = await created();
+    expect(desk.view).toMatchObject({ open: true, section: "overview", divisionFilter: "" });
+    expect(desk.tournament?.name).toBe("Saturday Classic");
+    expect(store.saves).toHaveLength(1);
+    expect(desk.list.tournaments.map((t) => t.name)).toEqual(["Saturday Classic"]);
+    expect(desk.notices.current).toEqual({ text: "Tournament created.", error: false });
+    expect(desk.createOpen).toBe(false);
+    expect(desk.form).toMatchObject({ name: "", location: "", courts: "4" });
+  });
+
+  it.each([
+    ["an emptied court count", { courts: "" }, null],
+    ["a court count of 2.5", { courts: "2.5" }, "Tournament export has invalid court count."],
+  ])("with %s keeps the dialog open with what was typed", async (_, change, sentence) => {
+    const store = new MemoryStore();
+    const desk = new Desk(core, store, platform().p);
+    desk.createOpen = true;
+    desk.form = { name: "Cup", date: "2025-05-03", location: "", courts: "4", ...change };
+    await desk.createTournament();
+    expect(desk.view.open).toBe(false);
+    expect(desk.createOpen).toBe(true);
+    expect(desk.form.name).toBe("Cup");
+    expect(store.saves).toHaveLength(0);
+    expect(desk.notices.current?.text ?? null).toBe(sentence);
+  });
+
+  it("shows the fallback sentence when the store fails", async () => {
+    const store = new MemoryStore();
+    store.failSave = new StorageError("disk full");
+    const desk = new Desk(core, store, platform().p);
+    desk.form = { name: "Cup", date: "2025-05-03", location: "", courts: "4" };
+    await desk.createTournament();
+    expect(desk.notices.current).toEqual({
+      text: "Could not create this tournament.",
+      error: true,
+    });
+    expect(desk.view.open).toBe(false);
+  });
+});
+
+describe("the save cycle", () => {
+  it("saves two quick changes in order, the later stamp last", async () => {
+    const { desk, store } = await created();
+    desk.run("addDivision", { name: "Open" });
+    desk.run("addDivision", { name: "Senior" });
+    await desk.idle();
+    const [, first, second] = store.saves;
+    expect(first?.divisions.map((d) => d.name)).toEqual(["Open"]);
+    expect(second?.divisions.map((d) => d.name)).toEqual(["Open", "Senior"]);
+    expect(second!.updatedAt > first!.updatedAt).toBe(true);
+    expect(store.records.get(second!.id)).toBe(second);
+    expect(desk.tournament?.updatedAt).toBe(second?.updatedAt);
+  });
+
+  it("shows a failed save's sentence and saves the whole record with the next change", async () => {
+    const { desk, store } = await created();
+    store.failSave = new StorageError("database is locked");
+    desk.run("addDivision", { name: "Open" });
+    await desk.idle();
+    expect(desk.notices.current).toEqual({ text: "Could not save this tournament.", error: true });
+    expect(desk.tournament?.divisions).toHaveLength(1);
+    store.failSave = null;
+    desk.run("addDivision", { name: "Senior" });
+    await desk.idle();
+    expect(store.saves.at(-1)?.divisions.map((d) => d.name)).toEqual(["Open", "Senior"]);
+  });
+});
+
+describe("navigation", () => {
+  it("starts filtered sections on All and others on the first stored division", async () => {
+    const { desk } = await created();
+    desk.run("addDivision", { name: "Open" });
+    const first = desk.view.currentDivisionId;
+    desk.run("addDivision", { name: "Senior" });
+    desk.selectDivision(desk.view.currentDivisionId);
+    desk.resultRound = "2";
+    desk.navigateTo("teams");
+    expect(desk.view).toMatchObject({ divisionFilter: "all", allDivisionsMode: true });
+    expect(desk.resultRound).toBe("all");
+    desk.navigateTo("overview");
+    expect(desk.view.divisionFilter).toBe(first);
+  });
+
+  it("steps through the sequence, from the overview back home and on to export", async () => {
+    const { desk } = await created();
+    desk.navigateTo("playoffs");
+    desk.stepSection(1);
+    expect(desk.view.section).toBe("export");
+    desk.stepSection(1);
+    expect(desk.view.section).toBe("export");
+    desk.navigateTo("overview");
+    desk.stepSection(-1);
+    expect(desk.view.open).toBe(false);
+  });
+});
+
+describe("notices", () => {
+  it("clears a text 3200 ms after it was first shown, and leaves a different newer one", async () => {
+    vi.useFakeTimers();
+    const { desk } = await created();
+    desk.notices.show("Division added.");
+    vi.advanceTimersByTime(2000);
+    desk.notices.show("Division added.");
+    vi.advanceTimersByTime(1199);
+    expect(desk.notices.current?.text).toBe("Division added.");
+    vi.advanceTimersByTime(1);
+    expect(desk.notices.current).toBeNull();
+    desk.notices.show("Division added.");
+    vi.advanceTimersByTime(3000);
+    desk.notices.showError("Select a division before adding a team.");
+    vi.advanceTimersByTime(200);
+    expect(desk.notices.current).toEqual({
+      text: "Select a division before adding a team.",
+      error: true,
+    });
+  });
+});
+
+describe("questions", () => {
+  it("asks the core's question and changes nothing when the operator says no", async () => {
+    const { desk, asked } = await created(new MemoryStore(), [false]);
+    desk.run("addDivision", { name: "Open" });
+    desk.run("addTeam", { name: "Aces" });
+    const division = desk.view.currentDivisionId;
+    expect(desk.command("deleteDivision", { divisionId: division })).toBeNull();
+    expect(asked).toEqual(["Delete Open and its teams, pools, schedule, and results?"]);
+    expect(desk.tournament?.divisions).toHaveLength(1);
+  });
+});
+
+describe("deleting", () => {
+  it("arms on the first click, then downloads the backup and deletes", async () => {
+    const { desk, store, downloads } = await created();
+    const id = desk.tournament!.id;
+    await desk.deleteTournament();
+    expect(desk.deleteArmed).toBe(true);
+    expect(store.records.has(id)).toBe(true);
+    await desk.deleteTournament();
+    expect(downloads.map((d) => d.fileName)).toEqual(["saturday-classic.tournament"]);
+    expect(JSON.parse(downloads[0]!.text).tournament.id).toBe(id);
+    expect(store.records.has(id)).toBe(false);
+    expect(desk.view).toMatchObject({ open: false, section: "overview", divisionFilter: "" });
+    expect(desk.deleteArmed).toBe(false);
+    expect(desk.list.tournaments).toEqual([]);
+  });
+
+  it("is never undone by a save of the same tournament still queued", async () => {
+    const { desk, store, downloads } = await created();
+    let release!: () => void;
+    store.gate = new Promise((resolve) => (release = resolve));
+    desk.run("addDivision", { name: "Open" });
+    desk.run("addDivision", { name: "Senior" });
+    await desk.deleteTournament();
+    const deleting = desk.deleteTournament();
+    // The backup holds the unsaved changes.
+    expect(JSON.parse(downloads[0]!.text).tournament.divisions).toHaveLength(2);
+    release();
+    await deleting;
+    await desk.idle();
+    expect(store.records.size).toBe(0);
+  });
+
+  it("keeps the tournament open and armed when the store fails, and tries again", async () => {
+    const { desk, store, downloads } = await created();
+    store.failDelete = new StorageError("locked");
+    await desk.deleteTournament();
+    await desk.deleteTournament();
+    expect(desk.notices.current).toEqual({
+      text: "Could not delete this tournament.",
+      error: true,
+    });
+    expect(desk.view.open).toBe(true);
+    expect(desk.deleteArmed).toBe(true);
+    store.failDelete = null;
+    desk.run("addDivision", { name: "Open" });
+    await desk.idle();
+    expect(store.saves.at(-1)?.divisions).toHaveLength(1);
+    await desk.deleteTournament();
+    expect(downloads).toHaveLength(2);
+    expect(desk.view.open).toBe(false);
+  });
+});
+
+describe("restoring", () => {
+  const file = (text: string) => new Blob([text]);
+
+  it("stores the record as read, opens it, and saves it again when baselines were added", async () => {
+    const store = new MemoryStore();
+    const desk = new Desk(core, store, platform().p);
+    const bare = {
+      id: "old",
+      name: "Old Cup",
+      date: "2025-05-03",
+      location: "",
+      courtCount: 2,
+      createdAt: "2025-05-01T10:00:00.000Z",
+      updatedAt: "2025-05-01T10:00:00.000Z",
+      divisions: [],
+      teams: [],
+      pools: [],
+      poolMemberships: [],
+      matches: [],
+    };
+    await desk.restoreBackup(file(JSON.stringify(bare)));
+    await desk.idle();
+    expect(desk.view).toMatchObject({ open: true, section: "overview" });
+    expect(desk.notices.current).toEqual({ text: "Tournament restored.", error: false });
+    expect(store.saves.map((t) => t.updatedAt)).toEqual([
+      "2025-05-01T10:00:00.000Z",
+      desk.tournament!.updatedAt,
+    ]);
+    expect(store.saves[1]?.generation).toBeDefined();
+  });
+
+  it("says why a file cannot be read and opens nothing", async () => {
+    const store = new MemoryStore();
+    const desk = new Desk(core, store, platform().p);
+    await desk.restoreBackup(file("not json"));
+    expect(desk.notices.current).toEqual({ text: "That file is not valid JSON.", error: true });
+    expect(desk.view.open).toBe(false);
+    expect(store.saves).toHaveLength(0);
+  });
+});

@@ -1,0 +1,313 @@
+// The desk: one open window's state around the core's desk session. The core
+// decides every rule, order and sentence; the desk runs its commands, asks
+// the operator the questions it poses, saves every change through the save
+// chain, shows notices, and keeps what only the interface holds (the create
+// form, the two-click deletion, score drafts, round filters).
+//
+// Screens read what they show with `read(view)`, which reruns whenever the
+// desk's revision moves on, and change things with `command(name, args)`.
+import type { Core } from "../core/core";
+import type { Tournament } from "../core/records";
+import type { DeskAnswer, DeskArgs, DeskSession, DeskView } from "../core/session";
+import { HomeList, LIST_FALLBACK } from "../app/homeList.svelte";
+import { offerDownload, type DownloadFile } from "../backup/download";
+import { sequenceNeighbour } from "../shell/sections";
+import { operatorSentence, type TournamentRepository } from "../storage/TournamentRepository";
+import { Notices } from "./notices.svelte";
+import { SaveChain } from "./SaveChain";
+
+export const CREATE_FALLBACK = "Could not create this tournament.";
+export const OPEN_FALLBACK = "Could not open that tournament.";
+export const DELETE_FALLBACK = "Could not delete this tournament.";
+
+/** A typed but unsaved pool score and its card message. */
+export interface PoolDraft {
+  scoreA: string;
+  scoreB: string;
+  message: string;
+}
+
+export interface CreateForm {
+  name: string;
+  date: string;
+  location: string;
+  courts: string;
+}
+
+export interface DeskPlatform {
+  /** The platform's plain yes/no question. */
+  confirm(question: string): boolean;
+  /** Offers a file to the operator. */
+  download(file: DownloadFile): void;
+  /** The current instant in milliseconds. */
+  now(): number;
+}
+
+const browserPlatform: DeskPlatform = {
+  confirm: (question) => window.confirm(question),
+  download: offerDownload,
+  now: () => Date.now(),
+};
+
+const CLOSED_VIEW: DeskView = {
+  open: false,
+  section: "overview",
+  divisionFilter: "",
+  allDivisionsMode: false,
+  currentDivisionId: "",
+  scheduleDisplay: "scheduled",
+};
+
+export class Desk {
+  readonly notices = new Notices();
+  readonly list = new HomeList();
+  readonly #core: Core;
+  readonly #session: DeskSession;
+  readonly #repository: TournamentRepository;
+  readonly #chain: SaveChain;
+  readonly #platform: DeskPlatform;
+
+  #view = $state.raw<DeskView>(CLOSED_VIEW);
+  #revision = $state(0);
+  #tournament = $state.raw<Tournament | null>(null);
+
+  deleteArmed = $state(false);
+  createOpen = $state(false);
+  form = $state<CreateForm>({ name: "", date: "", location: "", courts: "4" });
+  resultRound = $state("all");
+  sheetRound = $state("all");
+  poolDrafts = $state.raw<Record<string, PoolDraft>>({});
+  draggedTeam = $state<string | null>(null);
+
+  constructor(core: Core, repository: TournamentRepository, platform = browserPlatform) {
+    this.#core = core;
+    this.#session = core.createSession();
+    this.#repository = repository;
+    this.#platform = platform;
+    this.#chain = new SaveChain(repository, {
+      refresh: () => this.refreshTournamentList(),
+      showError: (sentence) => this.notices.showError(sentence),
+    });
+    this.#resetForm();
+  }
+
+  get core(): Core {
+    return this.#core;
+  }
+
+  /** Where the desk is: open or not, section, filter, current division. */
+  get view(): DeskView {
+    return this.#view;
+  }
+
+  /** The open tournament as last changed, or null. */
+  get tournament(): Tournament | null {
+    return this.#tournament;
+  }
+
+  /** Moves on with every command, so screens read their views again. */
+  get revision(): number {
+    return this.#revision;
+  }
+
+  /** Resolves when every queued save has reached the store. */
+  idle(): Promise<void> {
+    return this.#chain.idle();
+  }
+
+  // --- Commands and views ---
+
+  /**
+   * Runs a command, first asking the operator the core's question when it
+   * has one; null when the operator said no.
+   */
+  command<Data = unknown>(name: string, args: DeskArgs = {}): DeskAnswer<Data> | null {
+    const question = this.#session.question(name, args);
+    if (question !== null && !this.#platform.confirm(question)) return null;
+    return this.run<Data>(name, args);
+  }
+
+  /** Runs a command without a question: shows its notice, saves its change. */
+  run<Data = unknown>(name: string, args: DeskArgs = {}): DeskAnswer<Data> {
+    const answer = this.#session.run<Data>(name, { now: this.#platform.now(), ...args });
+    this.#view = answer.view;
+    if (answer.error) this.notices.showError(answer.error);
+    else if (answer.notice) this.notices.show(answer.notice);
+    if (answer.changed) this.saveCurrentTournament();
+    else this.#revision++;
+    return answer;
+  }
+
+  /**
+   * What a screen shows, read from the core. Reading may settle something
+   * for good (a standings draw); that change is saved right after.
+   */
+  read<Data>(name: string, args: DeskArgs = {}): Data {
+    void this.#revision;
+    const answer = this.#session.run<Data>(name, { now: this.#platform.now(), ...args });
+    if (answer.changed) queueMicrotask(() => this.saveCurrentTournament());
+    return answer.data as Data;
+  }
+
+  // --- Saving ---
+
+  /** Stamps the open tournament and queues a save of this copy of it. */
+  saveCurrentTournament(): void {
+    if (!this.#view.open) return;
+    this.#session.run("stamp", { now: this.#platform.now() });
+    const record = this.#session.snapshot();
+    this.#tournament = record;
+    this.#revision++;
+    if (record) void this.#chain.save(record);
+  }
+
+  async refreshTournamentList(): Promise<void> {
+    const failure = await this.list.refresh(this.#repository);
+    if (failure !== undefined) {
+      this.notices.showError(operatorSentence(failure, LIST_FALLBACK));
+    }
+  }
+
+  // --- Navigation ---
+
+  navigateTo(section: string): void {
+    this.run("navigateTo", { section });
+    if (this.#view.allDivisionsMode) this.#resetRounds();
+  }
+
+  selectDivision(divisionId: string): void {
+    this.run("selectDivision", { divisionId });
+    this.#resetRounds();
+  }
+
+  /** Goes to the previous (-1) or next (+1) entry of the section sequence. */
+  stepSection(step: -1 | 1): void {
+    const entry = sequenceNeighbour(this.#view.section, step);
+    if (!entry) return;
+    if (entry.id === "tournaments") this.closeTournament();
+    else this.navigateTo(entry.id);
+  }
+
+  openTournament(stored: Tournament): void {
+    this.deleteArmed = false;
+    const answer = this.#session.run("open", { tournament: stored });
+    this.#afterOpen(answer);
+  }
+
+  closeTournament(): void {
+    this.run("close");
+    this.#tournament = null;
+    this.deleteArmed = false;
+  }
+
+  // --- Whole tournaments ---
+
+  /** Creates a tournament from the form, stores it and opens it. */
+  async createTournament(): Promise<void> {
+    const answer = this.#session.run<{ tournament: Tournament }>("createTournament", {
+      now: this.#platform.now(),
+      ...this.form,
+    });
+    if (answer.error) return this.notices.showError(answer.error);
+    const record = answer.data?.tournament;
+    if (!record) return;
+    try {
+      await this.#repository.save(record);
+    } catch (failure) {
+      this.notices.showError(operatorSentence(failure, CREATE_FALLBACK));
+      return;
+    }
+    this.#chain.allow(record.id);
+    await this.refreshTournamentList();
+    this.deleteArmed = false;
+    this.#afterOpen(this.#session.run("openCreated", { tournament: record }));
+    this.createOpen = false;
+    this.#resetForm();
+  }
+
+  /** Stores the tournament a backup file holds and opens it. */
+  async restoreBackup(file: Blob | undefined): Promise<void> {
+    if (!file) return;
+    try {
+      const text = this.#core.decodeUtf8(new Uint8Array(await file.arrayBuffer()));
+      const read = this.#session.run<{ tournament: Tournament }>("restoreBackup", { text });
+      if (read.error) return this.notices.showError(read.error);
+      const record = read.data?.tournament;
+      if (!record) return this.notices.showError(OPEN_FALLBACK);
+      await this.#repository.save(record);
+      this.#chain.allow(record.id);
+      await this.refreshTournamentList();
+      this.deleteArmed = false;
+      this.#afterOpen(this.#session.run("openRestored", { tournament: record }));
+    } catch (failure) {
+      this.notices.showError(operatorSentence(failure, OPEN_FALLBACK));
+    }
+  }
+
+  /** Offers the open tournament, as it is in memory, as a backup file; false when none was built. */
+  downloadBackup(): boolean {
+    const answer = this.#session.run<DownloadFile>("backupFile", { now: this.#platform.now() });
+    if (!answer.data) return false;
+    this.#platform.download(answer.data);
+    return true;
+  }
+
+  /** The two-click deletion: the first click arms, the second backs up and deletes. */
+  async deleteTournament(): Promise<void> {
+    const open = this.#tournament ?? this.#session.snapshot();
+    if (!this.#view.open || !open) return;
+    if (!this.deleteArmed) {
+      this.deleteArmed = true;
+      return;
+    }
+    if (!this.downloadBackup()) return;
+    const id = open.id;
+    try {
+      // Saves of this tournament still queued are skipped; the one in flight finishes first.
+      await this.#chain.drop(id);
+      await this.#repository.delete(id);
+      const failure = await this.list.refresh(this.#repository);
+      if (failure !== undefined) throw failure;
+    } catch (failure) {
+      this.#chain.allow(id);
+      this.notices.showError(operatorSentence(failure, DELETE_FALLBACK));
+      return;
+    }
+    this.#session.run("selectDivision", { divisionId: "" });
+    this.#session.run("clearDrafts");
+    this.#session.run("setScheduleDisplay", { display: "scheduled" });
+    this.#view = this.#session.run("close").view;
+    this.#tournament = null;
+    this.deleteArmed = false;
+    this.poolDrafts = {};
+    this.#revision++;
+  }
+
+  // --- Internals ---
+
+  #afterOpen(answer: DeskAnswer): void {
+    this.#view = answer.view;
+    if (answer.error) {
+      this.notices.showError(answer.error);
+      return;
+    }
+    this.#tournament = this.#session.snapshot();
+    if (answer.notice) this.notices.show(answer.notice);
+    if (answer.changed) this.saveCurrentTournament();
+    else this.#revision++;
+  }
+
+  #resetRounds(): void {
+    this.resultRound = "all";
+    this.sheetRound = "all";
+  }
+
+  #resetForm(): void {
+    this.form = {
+      name: "",
+      date: this.#core.todayDate(this.#platform.now()),
+      location: "",
+      courts: "4",
+    };
+  }
+}
