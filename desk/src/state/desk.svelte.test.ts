@@ -77,11 +77,11 @@ describe("creating a tournament", () => {
   it.each([
     ["an emptied court count", { courts: "" }, null],
     ["a court count of 2.5", { courts: "2.5" }, "Tournament export has invalid court count."],
-  ])("with %s keeps the dialog open with what was typed", async (_, change, sentence) => {
+  ])("with %s keeps the dialog open with what was typed", async (_, { courts }, sentence) => {
     const store = new MemoryStore();
     const desk = new Desk(core, store, platform().p);
     desk.createOpen = true;
-    desk.form = { name: "Cup", date: "2025-05-03", location: "", courts: "4", ...change };
+    desk.form = { name: "Cup", date: "2025-05-03", location: "", courts };
     await desk.createTournament();
     expect(desk.view.open).toBe(false);
     expect(desk.createOpen).toBe(true);

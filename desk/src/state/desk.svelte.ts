@@ -27,6 +27,14 @@ export interface PoolDraft {
   message: string;
 }
 
+/** A button a core view offers: what it says and the command it runs. */
+export interface ViewButton {
+  label: string;
+  command: string;
+  args: DeskArgs;
+  primary: boolean;
+}
+
 export interface CreateForm {
   name: string;
   date: string;
@@ -147,6 +155,24 @@ export class Desk {
     const answer = this.#session.run<Data>(name, { now: this.#platform.now(), ...args });
     if (answer.changed) queueMicrotask(() => this.saveCurrentTournament());
     return answer.data as Data;
+  }
+
+  /** Runs what a view's button offers; `extra` adds arguments such as the match. */
+  press(button: ViewButton, extra: DeskArgs = {}): void {
+    switch (button.command) {
+      case "navigateTo":
+        this.navigateTo(String(button.args["section"] ?? ""));
+        return;
+      case "exportBackup":
+        this.downloadBackup();
+        return;
+      case "openNextPrerequisite":
+        this.run(button.command);
+        this.#resetRounds();
+        return;
+      default:
+        this.command(button.command, { ...button.args, ...extra });
+    }
   }
 
   // --- Saving ---
