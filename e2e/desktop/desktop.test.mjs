@@ -81,7 +81,7 @@ describe("the desktop program", () => {
     assert.equal(existsSync(home.databaseFolder), false);
 
     const session = await startHost(driver);
-    assert.equal(await waitForList(session), "Tournaments\n\nNo tournaments yet.");
+    assert.match(await waitForList(session), /^Tournaments\n[\s\S]*Time to get pickling!/);
     assert.deepEqual(await list(session), []);
     assert.equal(await session.title(), "Kovarra");
 
@@ -146,9 +146,12 @@ describe("the desktop program", () => {
     assert.equal(rows[2][4].includes("\n"), false);
 
     session = await startHost(driver);
-    assert.equal(
-      await waitForList(session),
-      "Tournaments\n\nSummer Slam\nSaturday Classic\nSpring Fling",
+    await waitForList(session);
+    assert.deepEqual(
+      await session.run(
+        `return [...document.querySelectorAll("#tournament-list .name")].map((n) => n.textContent);`,
+      ),
+      ["Summer Slam", "Saturday Classic", "Spring Fling"],
     );
     const afterRestart = await list(session);
     assert.deepEqual(
@@ -222,7 +225,7 @@ describe("the desktop program", () => {
   it("answers a path with no file with the entry document, in a window no smaller than 960 × 700", async () => {
     const { driver } = await machine();
     const session = await startHost(driver, { address: "kovarra://desk/pools" });
-    assert.equal(await waitForList(session), "Tournaments\n\nNo tournaments yet.");
+    assert.match(await waitForList(session), /^Tournaments\n[\s\S]*Time to get pickling!/);
     assert.deepEqual(await session.windowRect(), { x: 0, y: 0, width: 1440, height: 960 });
     const shrunk = await session.setWindowRect({ width: 500, height: 400 });
     assert.ok(shrunk.width >= 960 && shrunk.height >= 700, JSON.stringify(shrunk));

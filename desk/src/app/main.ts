@@ -5,7 +5,7 @@ import { exposeForAutomation } from "./automation";
 import { loadCore } from "../core/core";
 import { Desk } from "../state/desk.svelte";
 import { chooseRepository } from "../storage/chooseRepository";
-import { pendingBrowserRepository } from "../storage/pendingBrowserRepository";
+import { createBrowserRepository } from "../storage/browserStore";
 import { findSqlBridge } from "../storage/sqlBridge";
 
 const target = document.getElementById("app");
@@ -13,7 +13,7 @@ if (!target) throw new Error("The page has no #app element.");
 
 // The store is chosen once, here.
 const bridge = findSqlBridge();
-const repository = chooseRepository(bridge, () => pendingBrowserRepository);
+const repository = chooseRepository(bridge, createBrowserRepository);
 
 try {
   const desk = new Desk(await loadCore(), repository);

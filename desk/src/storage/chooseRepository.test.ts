@@ -2,9 +2,15 @@ import { describe, expect, it } from "vitest";
 import { loadCore } from "../core/core";
 import { chooseRepository } from "./chooseRepository";
 import { DeferredDesktopRepository } from "./DeferredDesktopRepository";
-import { pendingBrowserRepository } from "./pendingBrowserRepository";
 import { findSqlBridge } from "./sqlBridge";
 import { TestBridge } from "./testBridge";
+import type { TournamentRepository } from "./TournamentRepository";
+
+// A browser store that is never asked anything.
+function browserStandIn(): TournamentRepository {
+  const unused = () => Promise.reject(new Error("the browser store was used"));
+  return { list: unused, get: unused, save: unused, delete: unused };
+}
 
 describe("chooseRepository", () => {
   it("takes the deferred desktop store when the bridge is present, opening its database", async () => {
@@ -12,7 +18,7 @@ describe("chooseRepository", () => {
     let browserMade = 0;
     const repository = chooseRepository(bridge, () => {
       browserMade++;
-      return pendingBrowserRepository;
+      return browserStandIn();
     });
     expect(repository).toBeInstanceOf(DeferredDesktopRepository);
     expect(await repository.list()).toEqual([]);
@@ -21,7 +27,7 @@ describe("chooseRepository", () => {
   });
 
   it("takes the browser store when there is no bridge", () => {
-    const browser = { ...pendingBrowserRepository };
+    const browser = browserStandIn();
     expect(chooseRepository(undefined, () => browser, loadCore)).toBe(browser);
   });
 });

@@ -1,0 +1,281 @@
+import { beforeAll, describe, expect, it } from "vitest";
+import { loadCore, type Core } from "../core/core";
+import type { Tournament } from "../core/records";
+import {
+  BrowserTournamentRepository,
+  LEGACY_STORAGE_KEY,
+  STORAGE_KEY,
+} from "./BrowserTournamentRepository";
+import { operatorSentence, StorageError } from "./TournamentRepository";
+import { MemoryStorage, SerialLocks } from "./testStorage";
+
+let core: Core;
+beforeAll(async () => {
+  core = await loadCore();
+});
+
+function tournament(id: string, extra: Partial<Tournament> = {}): Tournament {
+  return {
+    id,
+    name: `Open ${id}`,
+    date: "2025-05-03",
+    location: "Riverside Courts",
+    courtCount: 4,
+    createdAt: "2025-04-01T12:00:00.000Z",
+    updatedAt: "2025-05-01T10:00:00.000Z",
+    divisions: [],
+    teams: [],
+    pools: [],
+    poolMemberships: [],
+    matches: [],
+    playoffMatches: [],
+    standingsDraws: {},
+    ...extra,
+  };
+}
+
+const a = tournament("a");
+const b = tournament("b");
+const c = tournament("c");
+
+// The current form of the records, as the store writes it.
+function current(...records: Tournament[]): string {
+  return core.writeStoredTournaments(records);
+}
+
+// An older list: a bare record without the later fields, then a backup envelope.
+function legacy(): string {
+  const bare: Partial<Tournament> = { ...a };
+  delete bare.playoffMatches;
+  delete bare.standingsDraws;
+  return JSON.stringify([bare, JSON.parse(core.backupFileText(b, "2025-05-02T09:00:00.000Z"))]);
+}
+
+function store(storage: MemoryStorage): BrowserTournamentRepository {
+  return new BrowserTournamentRepository(storage, core);
+}
+
+function ids(records: Tournament[]): string[] {
+  return records.map((t) => t.id);
+}
+
+describe("BrowserTournamentRepository reading", () => {
+  it("reads the older key only while the current key is missing", async () => {
+    const cases: [items: Record<string, string>, listed: string[]][] = [
+      [{}, []],
+      [{ [STORAGE_KEY]: "" }, []],
+      [{ [LEGACY_STORAGE_KEY]: "" }, []],
+      [{ [LEGACY_STORAGE_KEY]: legacy() }, ["a", "b"]],
+      [{ [STORAGE_KEY]: "", [LEGACY_STORAGE_KEY]: legacy() }, []],
+      [{ [STORAGE_KEY]: current(c), [LEGACY_STORAGE_KEY]: legacy() }, ["c"]],
+    ];
+    for (const [items, listed] of cases) {
+      const storage = new MemoryStorage(items);
+      expect(ids(await store(storage).list()), JSON.stringify(items)).toEqual(listed);
+      expect(storage.snapshot()).toEqual(items);
+    }
+  });
+
+  it("reads an older list as backups are read, upgraded, in its own order", async () => {
+    const repository = store(new MemoryStorage({ [LEGACY_STORAGE_KEY]: legacy() }));
+    expect(await repository.list()).toEqual([
+      core.validateTournament(a),
+      core.validateTournament(b),
+    ]);
+    expect(await repository.get("b")).toEqual(core.validateTournament(b));
+    expect(await repository.get("z")).toBeUndefined();
+  });
+
+  it("fails every operation on unreadable stored data with its sentence, and writes nothing", async () => {
+    const { playoffMatches: _, ...withoutPlayoffs } = a;
+    const notJson =
+      "Saved tournament data is not valid JSON. Exported backups are still available.";
+    const invalid = "Saved tournament data has an invalid format.";
+    const unsupported =
+      "Saved tournament data uses an unsupported schema. Export a backup before continuing.";
+    const cases: [text: string, sentence: string][] = [
+      ["{", notJson],
+      ["42", invalid],
+      ["null", invalid],
+      ['"kovarra"', invalid],
+      ['{"format":"meloran","schemaVersion":1,"tournaments":[]}', unsupported],
+      ['{"format":"kovarra","schemaVersion":2,"tournaments":[]}', unsupported],
+      ['{"format":"kovarra","schemaVersion":1,"tournaments":{}}', unsupported],
+      [
+        JSON.stringify({ format: "kovarra", schemaVersion: 1, tournaments: [withoutPlayoffs] }),
+        "Tournament export has invalid playoff matches.",
+      ],
+      ["[1]", "That file is not a valid tournament export."],
+    ];
+    for (const [text, sentence] of cases) {
+      for (const key of [STORAGE_KEY, LEGACY_STORAGE_KEY]) {
+        const storage = new MemoryStorage({ [key]: text });
+        const repository = store(storage);
+        for (const operation of [
+          repository.list(),
+          repository.get("a"),
+          repository.save(c),
+          repository.delete("a"),
+        ]) {
+          const failure = await operation.then(
+            () => undefined,
+            (e: unknown) => e,
+          );
+          expect(failure, `${key} = ${text}`).toEqual(new Error(sentence));
+          expect(failure).not.toBeInstanceOf(StorageError);
+        }
+        expect(storage.snapshot()).toEqual({ [key]: text });
+      }
+    }
+  });
+});
+
+describe("BrowserTournamentRepository writing", () => {
+  it("moves an older list to the current key on the first save, the saved record first", async () => {
+    const storage = new MemoryStorage({ [LEGACY_STORAGE_KEY]: legacy() });
+    await store(storage).save(c);
+    expect(storage.snapshot()).toEqual({
+      [STORAGE_KEY]: current(c, core.validateTournament(a), core.validateTournament(b)),
+    });
+  });
+
+  it("rewrites an older list in the current form when deleting an id it does not hold", async () => {
+    const storage = new MemoryStorage({ [LEGACY_STORAGE_KEY]: legacy() });
+    await store(storage).delete("z");
+    expect(storage.snapshot()).toEqual({
+      [STORAGE_KEY]: current(core.validateTournament(a), core.validateTournament(b)),
+    });
+  });
+
+  it("puts each saved record first and keeps the order of the rest when deleting", async () => {
+    const storage = new MemoryStorage({ [STORAGE_KEY]: current(a, b, c) });
+    const repository = store(storage);
+    const renamed = { ...b, name: "Summer Slam" };
+
+    await repository.save(renamed);
+    expect(ids(await repository.list())).toEqual(["b", "a", "c"]);
+    expect(await repository.get("b")).toEqual(renamed);
+
+    await repository.save(tournament("d"));
+    await repository.delete("a");
+    await repository.delete("z");
+    expect(storage.snapshot()).toEqual({ [STORAGE_KEY]: current(tournament("d"), renamed, c) });
+  });
+
+  it("stores the record as validated, upgraded from older fields", async () => {
+    const storage = new MemoryStorage();
+    const older = tournament("a", {
+      divisions: [
+        { id: "d1", name: "Mixed 3.5", poolCount: 3, playoffQualifiersPerPool: 2 } as never,
+      ],
+    });
+    await store(storage).save(older);
+    const [saved] = await store(storage).list();
+    expect(saved?.divisions[0]?.playoffTeamCount).toBe(6);
+  });
+
+  it("refuses a record that does not validate, with its sentence, and writes nothing", async () => {
+    const broken = { ...c, playoffMatches: "none" } as unknown as Tournament;
+    // The record is checked before the stored list is read.
+    const stores: Record<string, string>[] = [
+      { [STORAGE_KEY]: current(a) },
+      { [LEGACY_STORAGE_KEY]: legacy() },
+      { [STORAGE_KEY]: "{" },
+    ];
+    for (const items of stores) {
+      const storage = new MemoryStorage(items);
+      const failure = await store(storage)
+        .save(broken)
+        .catch((e: unknown) => e);
+      expect(failure).toEqual(new Error("Tournament export has invalid playoff matches."));
+      expect(failure).not.toBeInstanceOf(StorageError);
+      expect(storage.snapshot()).toEqual(items);
+    }
+  });
+
+  it("keeps the stored text, older key included, when the storage is full", async () => {
+    const large = tournament("big", { location: "x".repeat(2000) });
+    const stores: Record<string, string>[] = [
+      { [STORAGE_KEY]: current(a) },
+      { [LEGACY_STORAGE_KEY]: legacy() },
+    ];
+    for (const items of stores) {
+      const storage = new MemoryStorage(items, 1500);
+      const failure = await store(storage)
+        .save(large)
+        .catch((e: unknown) => e);
+      expect(failure).toBeInstanceOf(StorageError);
+      expect((failure as Error).cause).toMatchObject({ name: "QuotaExceededError" });
+      expect(operatorSentence(failure, "Could not save this tournament.")).toBe(
+        "Could not save this tournament.",
+      );
+      expect(storage.snapshot()).toEqual(items);
+    }
+  });
+
+  it("turns a storage that refuses to be read into a storage failure", async () => {
+    class Blocked extends MemoryStorage {
+      override getItem(): string | null {
+        throw new DOMException("The operation is insecure.", "SecurityError");
+      }
+    }
+    const repository = store(new Blocked());
+    for (const operation of [repository.list(), repository.save(a), repository.delete("a")]) {
+      await expect(operation).rejects.toBeInstanceOf(StorageError);
+    }
+  });
+});
+
+describe("BrowserTournamentRepository without storage, and loading the core", () => {
+  it("holds nothing and discards writes when the platform has no storage, never loading the core", async () => {
+    let loads = 0;
+    const repository = new BrowserTournamentRepository(undefined, async () => {
+      loads++;
+      return core;
+    });
+    await repository.save(a);
+    await repository.save({ ...a, playoffMatches: "none" } as unknown as Tournament);
+    await repository.delete("a");
+    expect(await repository.list()).toEqual([]);
+    expect(await repository.get("a")).toBeUndefined();
+    expect(loads).toBe(0);
+  });
+
+  it("loads the core once, when there is first something to read or write", async () => {
+    let loads = 0;
+    const repository = new BrowserTournamentRepository(new MemoryStorage(), async () => {
+      loads++;
+      return core;
+    });
+    expect(await repository.list()).toEqual([]);
+    expect(loads).toBe(0);
+    await Promise.all([repository.save(a), repository.save(b)]);
+    await repository.delete("a");
+    expect(ids(await repository.list())).toEqual(["b"]);
+    expect(loads).toBe(1);
+  });
+});
+
+describe("BrowserTournamentRepository in two windows at once", () => {
+  // Two windows of the site share one storage (and, where the platform has
+  // one, one lock manager). Each save and delete reads the list, then writes
+  // it back.
+  async function twoWindows(locks?: SerialLocks): Promise<string[]> {
+    const storage = new MemoryStorage({ [STORAGE_KEY]: current(a) });
+    const first = new BrowserTournamentRepository(storage, core, locks);
+    const second = new BrowserTournamentRepository(storage, core, locks);
+    await Promise.all([first.save(b), second.save(c), first.delete("a")]);
+    return ids(await first.list());
+  }
+
+  it("loses a change when both read before either writes, without a lock", async () => {
+    const listed = await twoWindows();
+    expect(listed.includes("b") && listed.includes("c")).toBe(false);
+  });
+
+  it("keeps every change when each read and write holds the shared lock", async () => {
+    const locks = new SerialLocks();
+    expect(await twoWindows(locks)).toEqual(["c", "b"]);
+    expect(locks.requested).toEqual([STORAGE_KEY, STORAGE_KEY, STORAGE_KEY]);
+  });
+});

@@ -1,0 +1,114 @@
+// The web edition's store: the whole list of tournaments kept as one text in
+// the browser's local storage, under "kovarra:tournaments", the most recently
+// saved first. Older versions kept a plain list under "meloran:tournaments";
+// it is read while the current key is missing and removed by the first write.
+// The core reads and writes the text; this class only moves it in and out of
+// the storage.
+//
+// A save or delete reads the whole list and writes it back. Two windows doing
+// that at once would each write a list without the other's change, so where
+// the platform has a lock manager the read and the write happen under one
+// lock shared by every window of the site; without one they run directly.
+import type { Core } from "../core/core";
+import type { Tournament } from "../core/records";
+import { StorageError, type TournamentRepository } from "./TournamentRepository";
+
+export const STORAGE_KEY = "kovarra:tournaments";
+export const LEGACY_STORAGE_KEY = "meloran:tournaments";
+
+/** The part of the platform's Storage the store uses. */
+export type KeyValueStorage = Pick<Storage, "getItem" | "setItem" | "removeItem">;
+
+/** The part of the platform's LockManager the store uses: one exclusive lock by name. */
+export interface StoreLocks {
+  /** Runs `critical` once no one else holds the lock `name`; settles as it settles. */
+  request<T>(name: string, critical: () => Promise<T>): Promise<T>;
+}
+
+export class BrowserTournamentRepository implements TournamentRepository {
+  readonly #storage: KeyValueStorage | undefined;
+  readonly #load: () => Promise<Core>;
+  readonly #locks: StoreLocks | undefined;
+  #core: Promise<Core> | undefined;
+
+  /**
+   * `storage` is undefined where the platform has none: the store is then
+   * empty and discards writes. `core` is the loaded core, or how to load it;
+   * it is loaded only once there is something to read or write.
+   */
+  constructor(
+    storage: KeyValueStorage | undefined,
+    core: Core | (() => Promise<Core>),
+    locks?: StoreLocks,
+  ) {
+    this.#storage = storage;
+    this.#load = typeof core === "function" ? core : () => Promise.resolve(core);
+    this.#locks = locks;
+  }
+
+  async list(): Promise<Tournament[]> {
+    const storage = this.#storage;
+    if (!storage) return [];
+    // An empty current value still hides the older key.
+    const text = read(storage, STORAGE_KEY) ?? read(storage, LEGACY_STORAGE_KEY);
+    if (!text) return [];
+    return (await this.#loadCore()).readStoredTournaments(text);
+  }
+
+  async get(id: string): Promise<Tournament | undefined> {
+    return (await this.list()).find((t) => t.id === id);
+  }
+
+  async save(tournament: Tournament): Promise<void> {
+    const storage = this.#storage;
+    if (!storage) return;
+    const core = await this.#loadCore();
+    const record = core.validateTournament(tournament);
+    await this.#exclusive(async () => {
+      // A list that cannot be read fails here, before anything is written.
+      const others = (await this.list()).filter((t) => t.id !== record.id);
+      replace(storage, core.writeStoredTournaments([record, ...others]));
+    });
+  }
+
+  async delete(id: string): Promise<void> {
+    const storage = this.#storage;
+    if (!storage) return;
+    const core = await this.#loadCore();
+    await this.#exclusive(async () => {
+      const rest = (await this.list()).filter((t) => t.id !== id);
+      replace(storage, core.writeStoredTournaments(rest));
+    });
+  }
+
+  #loadCore(): Promise<Core> {
+    this.#core ??= this.#load();
+    return this.#core;
+  }
+
+  #exclusive(critical: () => Promise<void>): Promise<void> {
+    return this.#locks ? this.#locks.request(STORAGE_KEY, critical) : critical();
+  }
+}
+
+function read(storage: KeyValueStorage, key: string): string | null {
+  return attempt(`reading ${key}`, () => storage.getItem(key));
+}
+
+// Writes the current key, then drops the older one. When the write fails (the
+// storage is full) the storage keeps its previous value and the older key
+// stays, so nothing stored is lost.
+function replace(storage: KeyValueStorage, text: string): void {
+  attempt(`writing ${STORAGE_KEY}`, () => storage.setItem(STORAGE_KEY, text));
+  attempt(`removing ${LEGACY_STORAGE_KEY}`, () => storage.removeItem(LEGACY_STORAGE_KEY));
+}
+
+// The storage's own failure, for the log and not for the operator.
+function attempt<T>(action: string, run: () => T): T {
+  try {
+    return run();
+  } catch (reason) {
+    const text = reason instanceof Error ? `${reason.name}: ${reason.message}` : String(reason);
+    throw new StorageError(`Browser storage failed ${action}: ${text}`, { cause: reason });
+  }
+}
