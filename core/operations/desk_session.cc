@@ -47,6 +47,17 @@ void DeskSession::stamp(double nowMillis) {
   if (open_) open_->updatedAt = formatInstant(nowMillis);
 }
 
+void DeskSession::hold() {
+  if (open_) held_.push_back(*open_);
+}
+
+std::optional<Tournament> DeskSession::takeHeld() {
+  if (held_.empty()) return std::nullopt;
+  Tournament t = std::move(held_.front());
+  held_.pop_front();
+  return t;
+}
+
 void DeskSession::navigateTo(std::string_view section) {
   section_ = std::string(section);
   if (isDivisionFilteredSection(section)) {

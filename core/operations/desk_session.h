@@ -6,6 +6,7 @@
 // edits the record itself.
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,10 @@ class DeskSession {
   void replace(Tournament t) { open_ = std::move(t); }
   // Stamps the open tournament's updatedAt with `nowMillis` (every save).
   void stamp(double nowMillis);
+  // Keeps a copy of the open tournament as it is now, for a save that is
+  // written out later; copies are handed back oldest first.
+  void hold();
+  std::optional<Tournament> takeHeld();
 
   const std::string& section() const { return section_; }
   const std::string& divisionFilter() const { return divisionFilter_; }
@@ -69,6 +74,7 @@ class DeskSession {
   std::string divisionFilter_;
   std::string scheduleDisplay_ = "scheduled";
   PlayoffDrafts drafts_;
+  std::deque<Tournament> held_;
 };
 
 }  // namespace kovarra

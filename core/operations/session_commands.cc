@@ -123,6 +123,10 @@ Answer selectDivisionCommand(DeskSession& session, const json::object& args) {
 Answer stampCommand(DeskSession& session, const json::object& args) {
   const json::value* now = args.if_contains("now");
   if (now && now->is_number()) session.stamp(now->to_number<double>());
+  if (const json::value* hold = args.if_contains("hold");
+      hold && hold->is_bool() && hold->get_bool()) {
+    session.hold();
+  }
   return Answer{};
 }
 
@@ -389,6 +393,11 @@ std::optional<std::string> sessionQuestion(const DeskSession& session, std::stri
 
 std::string sessionSnapshot(const DeskSession& session) {
   return session.isOpen() ? tournamentToJson(session.tournament()) : std::string();
+}
+
+std::string sessionTakeHeld(DeskSession& session) {
+  std::optional<Tournament> held = session.takeHeld();
+  return held ? tournamentToJson(*held) : std::string();
 }
 
 }  // namespace kovarra

@@ -32,4 +32,8 @@ std::optional<std::string> sessionQuestion(const DeskSession& session, std::stri
 // The open tournament's canonical compact JSON, or empty text when none.
 std::string sessionSnapshot(const DeskSession& session);
 
+// The oldest copy kept by "stamp" with "hold" as canonical JSON, taken out
+// of the session; empty text when none is kept.
+std::string sessionTakeHeld(DeskSession& session);
+
 }  // namespace kovarra

@@ -219,6 +219,24 @@ Answer changeTeamDivisionCommand(DeskSession& session, const json::object& args)
 
 // --- Views ---
 
+// The sidebar's heading of the open tournament: {name, date, location}, the
+// date as the desk shows it; null when none is open.
+Answer headingCommand(DeskSession& session, const json::object&) {
+  if (!session.isOpen()) return Answer{};
+  const Tournament& t = session.tournament();
+  return withData(
+      [name = t.name, date = formatTournamentDate(t.date), location = t.location](JsonWriter& w) {
+        w.beginObject();
+        w.key("name");
+        w.string(name);
+        w.key("date");
+        w.string(date);
+        w.key("location");
+        w.string(location);
+        w.endObject();
+      });
+}
+
 Answer homeCardsCommand(DeskSession&, const json::object& args) {
   std::vector<Tournament> list;
   if (const json::value* v = args.if_contains("tournaments"); v && v->is_array()) {
@@ -330,6 +348,7 @@ constexpr SessionCommand kSetupCommands[] = {
     {"removeTeam", removeTeamCommand, removeTeamAsk},
     {"changeTeamDivision", changeTeamDivisionCommand, changeTeamDivisionAsk},
     {"homeCards", homeCardsCommand},
+    {"heading", headingCommand},
     {"overview", overviewCommand},
     {"contextBar", contextBarCommand},
     {"divisions", divisionsCommand},

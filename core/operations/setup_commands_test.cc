@@ -181,6 +181,38 @@ TEST(SetupCommands, AddingADivisionSelectsIt) {
   EXPECT_FALSE(run(s, "addDivision", {{"name", "   "}}).at("changed").as_bool());
 }
 
+TEST(SetupCommands, HeldCopiesKeepEachChangeAsItWasWhenStamped) {
+  DeskSession s = opened();
+  run(s, "addDivision", {{"name", "Masters"}});
+  run(s, "stamp", {{"now", 1746280800000.0}, {"hold", true}});
+  run(s, "addDivision", {{"name", "Juniors"}});
+  run(s, "stamp", {{"now", 1746280801000.0}, {"hold", true}});
+  run(s, "stamp", {{"now", 1746280802000.0}});  // a stamp without hold keeps no copy
+
+  auto divisions = [](const std::string& held) {
+    std::vector<std::string> names;
+    const json::object record = json::parse(held).as_object();
+    for (const json::value& d : record.at("divisions").as_array()) {
+      names.emplace_back(d.at("name").as_string());
+    }
+    return std::pair{std::string(record.at("updatedAt").as_string()), names.back()};
+  };
+  EXPECT_EQ(divisions(sessionTakeHeld(s)),
+            (std::pair<std::string, std::string>{"2025-05-03T14:00:00.000Z", "Masters"}));
+  EXPECT_EQ(divisions(sessionTakeHeld(s)),
+            (std::pair<std::string, std::string>{"2025-05-03T14:00:01.000Z", "Juniors"}));
+  EXPECT_EQ(sessionTakeHeld(s), "");
+}
+
+TEST(SetupCommands, HeadingShowsNameDateAndLocation) {
+  DeskSession s = opened();
+  const json::object heading = run(s, "heading").at("data").as_object();
+  EXPECT_EQ(heading.at("date"), "May 3, 2025");
+  EXPECT_EQ(heading.at("name"), snapshot(s).at("name"));
+  s.close();
+  EXPECT_FALSE(run(s, "heading").contains("data"));
+}
+
 TEST(SetupCommands, SettingsApplyToTheCurrentDivisionEvenWhenTheFilterIsStale) {
   DeskSession s = opened();
   run(s, "selectDivision", {{"divisionId", "d2"}});

@@ -294,6 +294,9 @@ class Session {
   // The open tournament as canonical JSON, or empty text.
   val snapshot() const { return jsText(sessionSnapshot(session_)); }
 
+  // The oldest held copy of the open tournament as canonical JSON, or empty text.
+  val takeHeld() { return jsText(sessionTakeHeld(session_)); }
+
  private:
   DeskSession session_;
 };
@@ -345,5 +348,6 @@ EMSCRIPTEN_BINDINGS(kovarra_core) {
       .constructor<>()
       .function("run", &Session::run)
       .function("question", &Session::question)
-      .function("snapshot", &Session::snapshot);
+      .function("snapshot", &Session::snapshot)
+      .function("takeHeld", &Session::takeHeld);
 }

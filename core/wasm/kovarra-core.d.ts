@@ -86,6 +86,8 @@ export interface NativeSession {
   question(name: string, argsJson: string): string | null;
   /** The open tournament as canonical JSON, or "" when none is open. */
   snapshot(): string;
+  /** The oldest copy kept by "stamp" with hold, as canonical JSON, or "" when none is kept. */
+  takeHeld(): string;
   /** Frees the session. */
   delete(): void;
 }

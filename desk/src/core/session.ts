@@ -52,6 +52,12 @@ export class DeskSession {
     return text === "" ? null : (JSON.parse(text) as Tournament);
   }
 
+  /** The oldest copy kept by `run("stamp", { hold: true })`, taken out of the session, or null. */
+  takeHeld(): Tournament | null {
+    const text = this.#native.takeHeld();
+    return text === "" ? null : (JSON.parse(text) as Tournament);
+  }
+
   /** The open tournament's JSON text, or "" when none is open. */
   snapshotText(): string {
     return this.#native.snapshot();

@@ -11,6 +11,12 @@ import { operatorSentence, type TournamentRepository } from "../storage/Tourname
 
 export const SAVE_FALLBACK = "Could not save this tournament.";
 
+/**
+ * A record to save: the record itself, or its id with a way to take the
+ * record when the save's turn comes (a copy kept at the moment of the change).
+ */
+export type PendingSave = Tournament | { id: string; take(): Tournament | null };
+
 export interface SaveChainHooks {
   /** Reloads the home list; called after every save that succeeded. */
   refresh(): Promise<void>;
@@ -30,12 +36,14 @@ export class SaveChain {
   }
 
   /**
-   * Queues a save of `record` (already stamped and copied by the caller).
+   * Queues a save of `pending` (already stamped and copied by the caller).
    * The promise settles when this step has finished; it never rejects.
    */
-  save(record: Tournament): Promise<void> {
+  save(pending: PendingSave): Promise<void> {
     const step = this.#tail.then(async () => {
-      if (this.#dropped.has(record.id)) return;
+      // Taken even when skipped, so the copies kept for later saves stay in order.
+      const record = "take" in pending ? pending.take() : pending;
+      if (!record || this.#dropped.has(pending.id)) return;
       try {
         await this.#repository.save(record);
       } catch (failure) {

@@ -77,7 +77,10 @@ export class Desk {
 
   #view = $state.raw<DeskView>(CLOSED_VIEW);
   #revision = $state(0);
-  #tournament = $state.raw<Tournament | null>(null);
+  // The open tournament's id, and its record as last read from the core
+  // (read again only when asked for after a change).
+  #openId = "";
+  #record: { revision: number; tournament: Tournament | null } = { revision: -1, tournament: null };
 
   deleteArmed = $state(false);
   createOpen = $state(false);
@@ -108,9 +111,16 @@ export class Desk {
     return this.#view;
   }
 
-  /** The open tournament as last changed, or null. */
+  /**
+   * The open tournament as it is now, or null. Each read after a change
+   * copies the whole record out of the core: screens read views instead.
+   */
   get tournament(): Tournament | null {
-    return this.#tournament;
+    const revision = this.#revision;
+    if (this.#record.revision !== revision) {
+      this.#record = { revision, tournament: this.#view.open ? this.#session.snapshot() : null };
+    }
+    return this.#record.tournament;
   }
 
   /** Moves on with every command, so screens read their views again. */
@@ -137,8 +147,10 @@ export class Desk {
 
   /** Runs a command without a question: shows its notice, saves its change. */
   run<Data = unknown>(name: string, args: DeskArgs = {}): DeskAnswer<Data> {
+    const filter = this.#view.divisionFilter;
     const answer = this.#session.run<Data>(name, { now: this.#platform.now(), ...args });
     this.#view = answer.view;
+    if (answer.view.divisionFilter !== filter) this.#resetRounds();
     if (answer.error) this.notices.showError(answer.error);
     else if (answer.notice) this.notices.show(answer.notice);
     if (answer.changed) this.saveCurrentTournament();
@@ -177,14 +189,16 @@ export class Desk {
 
   // --- Saving ---
 
-  /** Stamps the open tournament and queues a save of this copy of it. */
+  /**
+   * Stamps the open tournament and queues a save of it as it is now. The
+   * core keeps that copy; it is written out when the save's turn comes, so
+   * a change reaches the screen without waiting for the whole record.
+   */
   saveCurrentTournament(): void {
     if (!this.#view.open) return;
-    this.#session.run("stamp", { now: this.#platform.now() });
-    const record = this.#session.snapshot();
-    this.#tournament = record;
+    this.#session.run("stamp", { now: this.#platform.now(), hold: true });
     this.#revision++;
-    if (record) void this.#chain.save(record);
+    void this.#chain.save({ id: this.#openId, take: () => this.#session.takeHeld() });
   }
 
   async refreshTournamentList(): Promise<void> {
@@ -217,12 +231,12 @@ export class Desk {
   openTournament(stored: Tournament): void {
     this.deleteArmed = false;
     const answer = this.#session.run("open", { tournament: stored });
-    this.#afterOpen(answer);
+    this.#afterOpen(answer, stored.id);
   }
 
   closeTournament(): void {
     this.run("close");
-    this.#tournament = null;
+    this.#openId = "";
     this.deleteArmed = false;
   }
 
@@ -246,7 +260,7 @@ export class Desk {
     this.#chain.allow(record.id);
     await this.refreshTournamentList();
     this.deleteArmed = false;
-    this.#afterOpen(this.#session.run("openCreated", { tournament: record }));
+    this.#afterOpen(this.#session.run("openCreated", { tournament: record }), record.id);
     this.createOpen = false;
     this.#resetForm();
   }
@@ -264,7 +278,7 @@ export class Desk {
       this.#chain.allow(record.id);
       await this.refreshTournamentList();
       this.deleteArmed = false;
-      this.#afterOpen(this.#session.run("openRestored", { tournament: record }));
+      this.#afterOpen(this.#session.run("openRestored", { tournament: record }), record.id);
     } catch (failure) {
       this.notices.showError(operatorSentence(failure, OPEN_FALLBACK));
     }
@@ -280,14 +294,13 @@ export class Desk {
 
   /** The two-click deletion: the first click arms, the second backs up and deletes. */
   async deleteTournament(): Promise<void> {
-    const open = this.#tournament ?? this.#session.snapshot();
-    if (!this.#view.open || !open) return;
+    if (!this.#view.open) return;
     if (!this.deleteArmed) {
       this.deleteArmed = true;
       return;
     }
     if (!this.downloadBackup()) return;
-    const id = open.id;
+    const id = this.#openId;
     try {
       // Saves of this tournament still queued are skipped; the one in flight finishes first.
       await this.#chain.drop(id);
@@ -303,7 +316,7 @@ export class Desk {
     this.#session.run("clearDrafts");
     this.#session.run("setScheduleDisplay", { display: "scheduled" });
     this.#view = this.#session.run("close").view;
-    this.#tournament = null;
+    this.#openId = "";
     this.deleteArmed = false;
     this.poolDrafts = {};
     this.#revision++;
@@ -311,13 +324,13 @@ export class Desk {
 
   // --- Internals ---
 
-  #afterOpen(answer: DeskAnswer): void {
+  #afterOpen(answer: DeskAnswer, id: string): void {
     this.#view = answer.view;
     if (answer.error) {
       this.notices.showError(answer.error);
       return;
     }
-    this.#tournament = this.#session.snapshot();
+    this.#openId = id;
     if (answer.notice) this.notices.show(answer.notice);
     if (answer.changed) this.saveCurrentTournament();
     else this.#revision++;
