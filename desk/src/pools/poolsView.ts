@@ -1,0 +1,42 @@
+// The shape of the core's "poolsView": the pools action, which body to show,
+// and the pool cards, grouped by division.
+import type { PanelView } from "../shell/ViewPanel.svelte";
+
+export interface PoolTeamView {
+  teamId: string;
+  name: string;
+  /** The accessible name of the row's pool picker: "Move {team} to pool". */
+  pickerLabel: string;
+}
+
+export interface PoolCardView {
+  poolId: string;
+  name: string;
+  teamCount: string;
+  teams: PoolTeamView[];
+}
+
+export interface PoolOption {
+  value: string;
+  label: string;
+}
+
+/** A division's pool cards; heading and count only in all-divisions mode. */
+export interface PoolSectionView {
+  divisionId: string;
+  heading: string;
+  teamCount: string;
+  poolOptions: PoolOption[];
+  pools: PoolCardView[];
+}
+
+export interface PoolsView {
+  actionLabel: string;
+  /** The action with its icon: "⤨ {label}". */
+  actionButton: string;
+  showToolbar: boolean;
+  body: "noDivisions" | "ready" | "pools";
+  showScheduleButton: boolean;
+  sections: PoolSectionView[];
+  panel: PanelView | null;
+}

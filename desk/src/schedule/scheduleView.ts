@@ -1,0 +1,31 @@
+// The shape of the core's "scheduleView": the top area (heading, Courts box,
+// Display picker, schedule action) and one row per displayed pool match.
+import type { ViewButton } from "../state/desk.svelte";
+import type { PanelView } from "../shell/ViewPanel.svelte";
+
+export interface ScheduleRowView {
+  matchId: string;
+  time: string;
+  /** The date under the time; empty when the time repeats the previous row's. */
+  date: string;
+  court: string;
+  divisionName: string;
+  matchLabel: string;
+  teams: string;
+  status: string;
+  completed: boolean;
+}
+
+export interface ScheduleView {
+  showTop: boolean;
+  heading: string;
+  showToolbar: boolean;
+  courtCount: number;
+  showDisplayPicker: boolean;
+  display: string;
+  action: ViewButton | null;
+  showPrint: boolean;
+  showScoreSheetsButton: boolean;
+  rows: ScheduleRowView[];
+  panel: PanelView | null;
+}
