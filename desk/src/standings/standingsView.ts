@@ -1,0 +1,43 @@
+// What the core's "standingsView" says the standings screen shows: a header,
+// the ranked table of every pool in scope (grouped by division when all
+// divisions are shown), or the empty-state panel.
+import type { PanelView } from "../shell/ViewPanel.svelte";
+
+/** One team's line of a pool table; the differential is already written out. */
+export interface StandingsRowView {
+  rank: number;
+  teamId: string;
+  teamName: string;
+  wins: number;
+  losses: number;
+  pointsFor: number;
+  pointsAgainst: number;
+  differential: string;
+  /** "positive", "negative" or "neutral": the colour of the differential. */
+  tone: "positive" | "negative" | "neutral";
+}
+
+export interface StandingsCardView {
+  poolId: string;
+  caption: string;
+  title: string;
+  matchesPlayed: string;
+  rows: StandingsRowView[];
+}
+
+/** A division's cards; the heading is empty when one division is shown. */
+export interface StandingsBlockView {
+  divisionId: string;
+  heading: string;
+  cards: StandingsCardView[];
+}
+
+export interface StandingsView {
+  showHeader: boolean;
+  heading: string;
+  showPlayoffsButton: boolean;
+  /** The table's heading row, one text per column. */
+  columns: string[];
+  blocks: StandingsBlockView[];
+  panel: PanelView | null;
+}
