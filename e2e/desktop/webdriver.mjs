@@ -2,7 +2,7 @@
 // program through WebKitWebDriver: sessions, navigation, scripts and the
 // window's size.
 
-const ELEMENT = "element-6066-11e4-a52e-4a52e4a52e4a";
+const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 const REQUEST_TIMEOUT_MS = 90000;
 
 export class WebDriverError extends Error {}
@@ -91,6 +91,21 @@ export class Session {
       value: css,
     });
     return found[ELEMENT];
+  }
+
+  /** Types `text` into an element; for a file chooser, the path of the file to choose. */
+  sendKeys(element, text) {
+    return request(this.#base, "POST", `/element/${element}/value`, { text });
+  }
+
+  /** The text of the open question (alert or confirm); throws when none is open. */
+  alertText() {
+    return request(this.#base, "GET", "/alert/text");
+  }
+
+  /** Answers the open question with yes. */
+  acceptAlert() {
+    return request(this.#base, "POST", "/alert/accept", {});
   }
 
   elementText(element) {
