@@ -164,13 +164,19 @@ export function watchPage(page, problems, label = "page") {
 /**
  * Opens a page in a fresh browser context (its own storage, nothing shared
  * with other contexts) at the given window size, and navigates to `url` when
- * given. Resolves with { context, page, problems, openAnother, close }:
+ * given. `timezoneId` (an IANA zone such as "America/Chicago") sets the
+ * browser's local time; without it the machine's zone applies. Resolves with
+ * { context, page, problems, openAnother, close }:
  * `problems` lists every console error and uncaught error of the context's
  * watched pages; `openAnother(url)` opens a second window in the same context
  * (sharing its storage), watched the same way; `close()` ends the context.
  */
-export async function openPage(browser, { url, viewport = DESKTOP_VIEWPORT } = {}) {
-  const context = await browser.newContext({ viewport, acceptDownloads: true });
+export async function openPage(browser, { url, viewport = DESKTOP_VIEWPORT, timezoneId } = {}) {
+  const context = await browser.newContext({
+    viewport,
+    acceptDownloads: true,
+    ...(timezoneId ? { timezoneId } : {}),
+  });
   // The desk answers within a second here; a wait far past that is a failure.
   context.setDefaultTimeout(TIMEOUT_MS);
   const problems = [];
@@ -218,24 +224,30 @@ export async function captureDownload(page, action, { timeout = TIMEOUT_MS } = {
 }
 
 /**
+ * Adds to a test's report what each window of a session opened by openPage
+ * shows: a screenshot named after the test, the window's text, and the errors
+ * recorded so far. For a failed test, to show what the page showed.
+ */
+export async function reportPage(session, test) {
+  for (const [index, page] of session.context.pages().entries()) {
+    const path = await screenshot(page, `failed ${test.name} ${index + 1}`).catch(() => null);
+    const text = await page
+      .evaluate(() => document.body?.innerText ?? "")
+      .catch((error) => `(unreadable: ${error.message})`);
+    test.diagnostic(`window ${index + 1} at ${page.url()} said: ${text.slice(0, 1000)}`);
+    if (path) test.diagnostic(`window ${index + 1} screenshot: ${path}`);
+  }
+  for (const problem of session.problems) test.diagnostic(problem);
+}
+
+/**
  * Closes a context opened by openPage. When the test failed (`test.passed`
- * false; node:test hooks get the test's context), first keeps a screenshot of
- * each of its windows, named after the test, and adds to the test's report
- * what each window said and the errors recorded, to show what the page showed.
+ * false; node:test hooks get the test's context), first reports what its
+ * windows showed (reportPage).
  */
 export async function closePage(session, test) {
   try {
-    if (test && !test.passed) {
-      for (const [index, page] of session.context.pages().entries()) {
-        const path = await screenshot(page, `failed ${test.name} ${index + 1}`).catch(() => null);
-        const text = await page
-          .evaluate(() => document.body?.innerText ?? "")
-          .catch((error) => `(unreadable: ${error.message})`);
-        test.diagnostic(`window ${index + 1} at ${page.url()} said: ${text.slice(0, 1000)}`);
-        if (path) test.diagnostic(`window ${index + 1} screenshot: ${path}`);
-      }
-      for (const problem of session.problems) test.diagnostic(problem);
-    }
+    if (test && !test.passed) await reportPage(session, test);
   } finally {
     await session.close();
   }

@@ -137,8 +137,14 @@ describe("setting up a tournament in the web edition", () => {
     // With the seniors' pools generated, moving a team asks first and clears them.
     await sidebar(page, "Pools").click();
     await page.getByLabel("Division", { exact: true }).selectOption({ label: "Seniors 50+" });
-    await page.getByRole("button", { name: /Generate pools/ }).first().click();
-    await page.getByText(/Pool A/).first().waitFor();
+    await page
+      .getByRole("button", { name: /Generate pools/ })
+      .first()
+      .click();
+    await page
+      .getByText(/Pool A/)
+      .first()
+      .waitFor();
     await sidebar(page, "Teams").click();
     await openGroup.locator("li", { hasText: "Birdies" }).dragTo(seniorGroup);
     await notice(page, "Birdies moved to Seniors 50+.");
@@ -161,10 +167,13 @@ describe("setting up a tournament in the web edition", () => {
     const divisionOf = (team) =>
       saved.divisions.find((d) => d.id === saved.teams.find((t) => t.name === team).divisionId)
         .name;
-    assert.deepEqual(
-      ["Aces", "Birdies", "Cobras", "Gulls", "Herons"].map(divisionOf),
-      ["Open", "Seniors 50+", "Seniors 50+", "Seniors 50+", "Seniors 50+"],
-    );
+    assert.deepEqual(["Aces", "Birdies", "Cobras", "Gulls", "Herons"].map(divisionOf), [
+      "Open",
+      "Seniors 50+",
+      "Seniors 50+",
+      "Seniors 50+",
+      "Seniors 50+",
+    ]);
 
     // Two clicks delete; the first only arms, the second downloads the backup first.
     await sidebar(page, "Overview").click();
