@@ -1,9 +1,9 @@
 // The save chain's order and failure rules, over a store whose saves finish
 // when the test says so.
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import type { Tournament } from "../core/records";
 import { StorageError, type TournamentRepository } from "../storage/TournamentRepository";
-import { SAVE_FALLBACK, SaveChain } from "./SaveChain";
+import { PAINT_WAIT_MS, SAVE_FALLBACK, SaveChain, afterNextPaint } from "./SaveChain";
 
 function record(id: string, updatedAt: string): Tournament {
   return { id, updatedAt } as Tournament;
@@ -53,7 +53,8 @@ class SlowStore implements TournamentRepository {
 
 const tick = () => new Promise((resolve) => setTimeout(resolve, 0));
 
-function chainOver(store: SlowStore) {
+// The chain over `store`; each save starts at once unless `screen` says when.
+function chainOver(store: SlowStore, screen: () => Promise<void> = () => Promise.resolve()) {
   const errors: string[] = [];
   let refreshes = 0;
   const chain = new SaveChain(store, {
@@ -62,6 +63,7 @@ function chainOver(store: SlowStore) {
       store.events.push("refresh");
     },
     showError: (sentence) => errors.push(sentence),
+    yieldToScreen: screen,
   });
   return { chain, errors, refreshes: () => refreshes };
 }
@@ -126,5 +128,44 @@ describe("SaveChain", () => {
     store.release();
     await afterRestore;
     expect(store.stored.get("t")?.updatedAt).toBe("3");
+  });
+
+  it("lets the change reach the screen before its save starts", async () => {
+    const store = new SlowStore();
+    let painted!: () => void;
+    const { chain } = chainOver(store, () => new Promise((resolve) => (painted = resolve)));
+    const saved = chain.save(record("t", "1"));
+    await tick();
+    expect(store.events).toEqual([]);
+    painted();
+    await tick();
+    expect(store.events).toEqual(["start t 1"]);
+    store.release();
+    await saved;
+  });
+
+  it("waits for a frame, but never long for a window that draws none", async () => {
+    vi.useFakeTimers();
+    const frames: FrameRequestCallback[] = [];
+    vi.stubGlobal("requestAnimationFrame", (callback: FrameRequestCallback) =>
+      frames.push(callback),
+    );
+    try {
+      let done = false;
+      void afterNextPaint().then(() => (done = true));
+      await vi.advanceTimersByTimeAsync(PAINT_WAIT_MS - 1);
+      expect(done).toBe(false);
+      await vi.advanceTimersByTimeAsync(1);
+      expect(done).toBe(true);
+
+      done = false;
+      void afterNextPaint().then(() => (done = true));
+      frames.at(-1)!(0);
+      await vi.advanceTimersByTimeAsync(0);
+      expect(done).toBe(true);
+    } finally {
+      vi.unstubAllGlobals();
+      vi.useRealTimers();
+    }
   });
 });

@@ -17,11 +17,34 @@ export const SAVE_FALLBACK = "Could not save this tournament.";
  */
 export type PendingSave = Tournament | { id: string; take(): Tournament | null };
 
+/**
+ * Resolves once the change that queued a save has reached the screen: after
+ * the next frame where there are frames, else on the next task. Copying and
+ * writing a large record then never delays the frame that shows the change.
+ * A hidden window draws no frames, so a save never waits longer than
+ * PAINT_WAIT_MS for one.
+ */
+export const PAINT_WAIT_MS = 100;
+
+export function afterNextPaint(): Promise<void> {
+  return new Promise((resolve) => {
+    const nextTask = () => void setTimeout(resolve, 0);
+    if (typeof requestAnimationFrame === "function") {
+      requestAnimationFrame(nextTask);
+      setTimeout(resolve, PAINT_WAIT_MS);
+    } else {
+      nextTask();
+    }
+  });
+}
+
 export interface SaveChainHooks {
   /** Reloads the home list; called after every save that succeeded. */
   refresh(): Promise<void>;
   /** Shows an error notice. */
   showError(sentence: string): void;
+  /** Waited for before each save starts; defaults to afterNextPaint. */
+  yieldToScreen?(): Promise<void>;
 }
 
 export class SaveChain {
@@ -41,6 +64,7 @@ export class SaveChain {
    */
   save(pending: PendingSave): Promise<void> {
     const step = this.#tail.then(async () => {
+      await (this.#hooks.yieldToScreen ?? afterNextPaint)();
       // Taken even when skipped, so the copies kept for later saves stay in order.
       const record = "take" in pending ? pending.take() : pending;
       if (!record || this.#dropped.has(pending.id)) return;

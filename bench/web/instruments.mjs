@@ -1,0 +1,182 @@
+// The clock the web benchmark puts into the page before the desk's own
+// scripts run (an init script): it fills the browser store with the record
+// under test, keeps every task longer than 50 ms (a 'longtask' observer),
+// stamps every write to the store and every confirmation question, and times
+// one interaction at a time with performance.now(), from the moment its event
+// reaches the window until the screen shows what is waited for (in the frame
+// after it is painted) or the store holds the write.
+//
+// `installInstruments` is serialized into the page: it must use nothing from
+// this module's scope.
+
+/**
+ * Runs in the page. `seed` is { key, text }: the browser store's key and the
+ * text it starts with; the page's own scripts find it there.
+ */
+export function installInstruments(seed) {
+  const now = () => performance.now();
+  const longTasks = [];
+  const writes = [];
+  const questions = [];
+  let pending = null;
+
+  localStorage.setItem(seed.key, seed.text);
+
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) {
+      longTasks.push({ start: entry.startTime, duration: entry.duration });
+    }
+  }).observe({ type: "longtask", buffered: true });
+
+  const setItem = Storage.prototype.setItem;
+  Storage.prototype.setItem = function (key, value) {
+    const start = now();
+    const result = setItem.call(this, key, value);
+    const end = now();
+    writes.push({ key, start, end, length: String(value).length });
+    if (pending && pending.until.written === key && pending.start !== null && !pending.written) {
+      pending.written = end;
+      pending.check();
+    }
+    return result;
+  };
+
+  const confirm = window.confirm;
+  window.confirm = function (question) {
+    const start = now();
+    const answer = confirm.call(window, question);
+    questions.push({ start, end: now() });
+    return answer;
+  };
+
+  // What "on screen" waits for: `selector` matches at least `count` elements
+  // (1 unless given), and the first one's text differs from `differsFrom`
+  // when that is given.
+  function showing(until) {
+    const found = document.querySelectorAll(until.selector);
+    if (found.length < (until.count ?? 1)) return false;
+    return until.differsFrom === undefined || found[0].textContent !== until.differsFrom;
+  }
+
+  // Calls `done` with the time just after the first painted frame in which
+  // `until` holds: the check runs in the frame's animation callbacks, the
+  // message arrives once that frame has been rendered.
+  function whenShown(until, done) {
+    const frame = () => {
+      if (!showing(until)) {
+        requestAnimationFrame(frame);
+        return;
+      }
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => done(now());
+      channel.port2.postMessage(null);
+    };
+    requestAnimationFrame(frame);
+  }
+
+  function longest(from, to) {
+    let found = 0;
+    for (const task of longTasks) {
+      if (task.start + task.duration >= from && task.start <= to) {
+        found = Math.max(found, task.duration);
+      }
+    }
+    return found;
+  }
+
+  window.kovarraBench = {
+    /**
+     * Times the next `eventType` event: `until` is { selector, count?,
+     * differsFrom? } for something on screen, or { written: key } for a
+     * write to the store.
+     */
+    arm(eventType, until) {
+      const measured = {
+        until,
+        start: null,
+        scriptEnd: null,
+        shown: null,
+        written: null,
+        check() {},
+      };
+      pending = measured;
+      measured.finished = new Promise((resolve) => {
+        measured.check = () => {
+          const complete = until.written ? measured.written !== null : measured.shown !== null;
+          if (complete) resolve();
+        };
+      });
+      const onCapture = () => {
+        window.removeEventListener(eventType, onCapture, true);
+        measured.start = now();
+        if (!until.written) {
+          whenShown(until, (time) => {
+            measured.shown = time;
+            measured.check();
+          });
+        }
+      };
+      // The event's listeners (and the microtasks they queue) have all run
+      // when it bubbles up to the window, unless one stopped it.
+      const onBubble = () => {
+        window.removeEventListener(eventType, onBubble);
+        measured.scriptEnd = now();
+      };
+      window.addEventListener(eventType, onCapture, true);
+      window.addEventListener(eventType, onBubble);
+    },
+
+    /** The armed measurement once complete: every time from its event's start. */
+    async result(timeoutMs) {
+      const measured = pending;
+      if (!measured) throw new Error("nothing is armed");
+      const timedOut = new Promise((resolve) => setTimeout(() => resolve("timeout"), timeoutMs));
+      if ((await Promise.race([measured.finished, timedOut])) === "timeout") {
+        throw new Error(
+          `nothing happened within ${timeoutMs} ms of arming ${JSON.stringify(measured.until)}`,
+        );
+      }
+      pending = null;
+      const { start, scriptEnd, shown, written } = measured;
+      const end = written ?? shown;
+      const asked = questions.filter((q) => q.start >= start && q.end <= end);
+      return {
+        start,
+        end,
+        total: end - start,
+        script: scriptEnd === null ? null : scriptEnd - start,
+        question: asked.reduce((sum, q) => sum + (q.end - q.start), 0),
+      };
+    },
+
+    /**
+     * Resolves once the page has been quiet for `quietMs`: no write to the
+     * store and no long task in that time. Answers the longest task since
+     * `since` (0 when none exceeded 50 ms).
+     */
+    async settle(since, quietMs = 400) {
+      const lastActivity = () => {
+        let last = 0;
+        for (const w of writes) last = Math.max(last, w.end);
+        for (const t of longTasks) last = Math.max(last, t.start + t.duration);
+        return last;
+      };
+      for (;;) {
+        await new Promise((resolve) => setTimeout(resolve, 50));
+        // A frame comes through only once the main thread is free again.
+        await new Promise((resolve) => requestAnimationFrame(resolve));
+        if (now() - lastActivity() >= quietMs) return longest(since, now());
+      }
+    },
+
+    /** The writes to `key` since `since`: { start, end, length } each. */
+    writesSince(key, since) {
+      return writes.filter((w) => w.key === key && w.start >= since);
+    },
+
+    /** The tasks over 50 ms that overlap [from, to]. */
+    longTasksBetween(from, to) {
+      return longTasks.filter((t) => t.start + t.duration >= from && t.start <= to);
+    },
+  };
+}
