@@ -37,7 +37,10 @@ export function startDisplay() {
   return new Promise((resolveDisplay, reject) => {
     const xvfb = spawn(
       "Xvfb",
-      ["-displayfd", "3", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+      // -noreset: the server stays as it is when its last client leaves; a
+      // reset would drop the next program's connection if it came while the
+      // last one's drawing was still queued.
+      ["-displayfd", "3", "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset"],
       {
         stdio: ["ignore", "ignore", "pipe", "pipe"],
       },

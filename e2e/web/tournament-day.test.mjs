@@ -8,19 +8,15 @@
 // tournament (its backup downloads first) and restores it from that backup.
 // Every screen is photographed at a laptop's width and at a phone's.
 //
-// The event (fixtures/spring-open.json) is the court builder's two-division
-// layout: Open (two pools of four) and Senior (one pool of four), both from
-// 9:00 with 2 + 13 minute slots and 15 minutes of rest, three rounds each, on
-// four courts. Senior plays the standings' four-team example (Aces, Birdies,
-// Cobras, Dinks). The browser runs in Chicago time, so 9:00 on May 3, 2025 is
-// the instant 14:00 UTC.
+// The event (fixtures/spring-open.json) and what its day should show and keep
+// (fixtures/spring-open-expected.mjs) are shared with the desktop edition's
+// day.
 //
 // Last, re-randomizing the pools asks its question and starts pool play over.
 //
 // The steps share one window and run in order; once one fails, the later ones
 // are skipped, and the failed one reports what the window showed.
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
 import { after, before, describe, it } from "node:test";
 import {
   captureDownload,
@@ -31,111 +27,28 @@ import {
   startSite,
   TIMEOUT_MS,
 } from "./harness.mjs";
+import {
+  CORRECTION,
+  EVENT,
+  PLAYOFFS,
+  POOL_PLAY,
+  SCHEDULE,
+  SCHEDULE_ROW,
+  STANDINGS_HEADER,
+  STORED_DIVISIONS,
+  ZONE,
+  playedPoolMatches,
+  plannedScores,
+  seededSemifinals,
+  storedFinal,
+  storedPoolMatches,
+  tieDraws,
+} from "./fixtures/spring-open-expected.mjs";
 
-const EVENT = JSON.parse(readFileSync(new URL("./fixtures/spring-open.json", import.meta.url)));
 const [OPEN, SENIOR] = EVENT.divisions;
 
 const WIDE = { width: 1280, height: 800 };
 const NARROW = { width: 420, height: 860 };
-const ZONE = "America/Chicago";
-
-// The court schedule of the event, unit by unit (one pool's round): the local
-// start shown, the same instant as stored, and the courts its two matches take.
-const SCHEDULE = [
-  ["9:00 AM", "14:00", "Open", "Pool A", 1, [1, 2]],
-  ["9:00 AM", "14:00", "Senior", "Pool A", 1, [3, 4]],
-  ["9:15 AM", "14:15", "Open", "Pool B", 1, [1, 2]],
-  ["9:30 AM", "14:30", "Senior", "Pool A", 2, [1, 2]],
-  ["9:30 AM", "14:30", "Open", "Pool A", 2, [3, 4]],
-  ["9:45 AM", "14:45", "Open", "Pool B", 2, [1, 2]],
-  ["10:00 AM", "15:00", "Senior", "Pool A", 3, [1, 2]],
-  ["10:00 AM", "15:00", "Open", "Pool A", 3, [3, 4]],
-  ["10:15 AM", "15:15", "Open", "Pool B", 3, [1, 2]],
-].flatMap(([time, utc, division, pool, round, courts]) =>
-  courts.map((court) => ({ time, utc, division, pool, round, court })),
-);
-
-// What each pool plays, by the teams' places on the pool's card (its teams in
-// registration order): [winner, loser, winner's points, loser's points], and
-// the standings that follow, best first: [place, W, L, PF, PA, +/-].
-const POOL_PLAY = {
-  // The four-team example: a three-way tie on wins and head-to-head that the
-  // average margin decides.
-  "Senior/Pool A": {
-    results: [
-      [0, 1, 11, 6],
-      [0, 2, 11, 4],
-      [0, 3, 11, 9],
-      [1, 2, 11, 9],
-      [2, 3, 11, 3],
-      [3, 1, 11, 8],
-    ],
-    standings: [
-      [0, "3", "0", "33", "19", "+4.7"],
-      [2, "1", "2", "24", "25", "-0.3"],
-      [1, "1", "2", "25", "31", "-2.0"],
-      [3, "1", "2", "23", "30", "-2.3"],
-    ],
-  },
-  // Three teams beat each other in a circle by the same margin and all beat
-  // the fourth alike: nothing but a recorded draw orders the three.
-  "Open/Pool A": {
-    results: [
-      [0, 1, 11, 5],
-      [1, 2, 11, 5],
-      [2, 0, 11, 5],
-      [0, 3, 11, 5],
-      [1, 3, 11, 5],
-      [2, 3, 11, 5],
-    ],
-    tied: [0, 1, 2],
-    standings: [
-      [undefined, "2", "1", "27", "21", "+2.0"],
-      [undefined, "2", "1", "27", "21", "+2.0"],
-      [undefined, "2", "1", "27", "21", "+2.0"],
-      [3, "0", "3", "15", "33", "-6.0"],
-    ],
-  },
-  // A plain ladder.
-  "Open/Pool B": {
-    results: [
-      [0, 1, 11, 7],
-      [0, 2, 11, 4],
-      [0, 3, 11, 2],
-      [1, 2, 11, 8],
-      [1, 3, 11, 6],
-      [2, 3, 11, 9],
-    ],
-    standings: [
-      [0, "3", "0", "33", "13", "+6.7"],
-      [1, "2", "1", "29", "25", "+1.3"],
-      [2, "1", "2", "23", "31", "-2.7"],
-      [3, "0", "3", "17", "33", "-5.3"],
-    ],
-  },
-};
-
-// The playoff results, side A's points then side B's: the semifinals, the
-// final and the third-place match.
-const PLAYOFFS = {
-  Senior: {
-    semifinals: [
-      [11, 7],
-      [6, 11],
-    ],
-    final: [11, 9],
-    bronze: [11, 5],
-  },
-  Open: {
-    semifinals: [
-      [11, 8],
-      [9, 11],
-    ],
-    final: [7, 11],
-    bronze: [11, 6],
-  },
-};
-
 let site;
 let browser;
 let session;
@@ -355,13 +268,7 @@ function teamsOf(poolKey) {
 
 /** The score each side of a pool match gets, from the pool's plan. */
 function poolScores(row) {
-  const key = `${row.division}/${row.pool}`;
-  const teams = teamsOf(key);
-  for (const [winner, loser, high, low] of POOL_PLAY[key].results) {
-    if (teams[winner] === row.teamA && teams[loser] === row.teamB) return [high, low];
-    if (teams[winner] === row.teamB && teams[loser] === row.teamA) return [low, high];
-  }
-  throw new Error(`${row.teamA} and ${row.teamB} of ${key} have no result planned`);
+  return plannedScores(day.pools, row);
 }
 
 function playoffCards(divisionName) {
@@ -540,8 +447,6 @@ describe("a tournament day in the web edition", () => {
         .getByRole("listitem")
         .evaluateAll((items) => items.map((item) => item.innerText));
       assert.equal(rows.length, SCHEDULE.length, "one row per pool match");
-      const pattern =
-        /^(\d{1,2}:\d\d [AP]M)\n(?:(May 3)\n)?C(\d+)\n(.+?) · (Pool [A-Z]+) · Round (\d+)\n(.+) vs (.+)\n(Scheduled|Completed)$/;
       let previousTime = "";
       day.schedule = rows.map((text, index) => {
         const tidy = text
@@ -549,7 +454,7 @@ describe("a tournament day in the web edition", () => {
           .map((line) => line.trim())
           .filter(Boolean)
           .join("\n");
-        const match = pattern.exec(tidy);
+        const match = SCHEDULE_ROW.exec(tidy);
         assert.ok(match, `schedule row ${index + 1} reads ${JSON.stringify(tidy)}`);
         const [, time, date, court, divisionName, pool, round, teamA, teamB, status] = match;
         const expected = SCHEDULE[index];
@@ -650,7 +555,7 @@ describe("a tournament day in the web edition", () => {
       const card = division(divisionName).getByRole("article", { name: poolName, exact: true });
       await card.getByText("6 matches played", { exact: true }).waitFor();
       const [header, ...rows] = await standingsTable(divisionName, poolName);
-      assert.deepEqual(header, ["#", "Team", "W", "L", "PF", "PA", "+/-"]);
+      assert.deepEqual(header, STANDINGS_HEADER);
       const teams = teamsOf(key);
       const expected = plan.standings.map(([place, ...figures], rank) => [
         String(rank + 1),
@@ -670,15 +575,8 @@ describe("a tournament day in the web edition", () => {
     const before = await exportBackup();
     const stored = before.envelope.tournament;
     // The draw is stored under the tied teams' group.
-    const poolA = stored.pools.find(
-      (pool) =>
-        pool.name === "Pool A" &&
-        stored.divisions.find((d) => d.id === pool.divisionId).name === "Open",
-    );
-    const idOf = (name) => stored.teams.find((team) => team.name === name).id;
-    const group = [poolA.id, ...day.tieOrder.map(idOf).sort()].join(":");
-    assert.ok(group in stored.standingsDraws, `a draw for ${day.tieOrder.join(", ")}`);
-    const draws = day.tieOrder.map((name) => stored.standingsDraws[`${group}:${idOf(name)}`]);
+    const { recorded, draws } = tieDraws(stored, day.tieOrder);
+    assert.ok(recorded, `a draw for ${day.tieOrder.join(", ")}`);
     assert.deepEqual(
       [...draws].sort((a, b) => b - a),
       draws,
@@ -710,19 +608,7 @@ describe("a tournament day in the web edition", () => {
     await main().getByRole("button", { name: "Generate all brackets", exact: true }).click();
     await notice("Playoff brackets created (2 divisions).");
 
-    const [poolA1, poolA2] = day.tieOrder;
-    const [poolB1, poolB2] = teamsOf("Open/Pool B");
-    const seeded = {
-      // Seeds Pool A #1, Pool B #1, Pool B #2, Pool A #2: 1 against 4, 2 against 3.
-      Open: [
-        [poolA1, poolA2],
-        [poolB1, poolB2],
-      ],
-      Senior: [
-        ["Aces", "Dinks"],
-        ["Cobras", "Birdies"],
-      ],
-    };
+    const seeded = seededSemifinals(day.tieOrder, teamsOf("Open/Pool B"));
     for (const [divisionName, semifinals] of Object.entries(seeded)) {
       const block = division(divisionName);
       for (const column of ["Semifinals", "Finals"]) {
@@ -765,56 +651,32 @@ describe("a tournament day in the web edition", () => {
   step(
     "a semifinal corrected after the final sends its new winner on, and the final keeps its result",
     async () => {
-      const cards = playoffCards("Senior");
+      const cards = playoffCards(CORRECTION.division);
       const semifinal = cards.semifinals[0];
       await semifinal.getByRole("button", { name: "Update result" }).click();
-      const aces = semifinal.getByRole("spinbutton", { name: "Aces score", exact: true });
-      const dinks = semifinal.getByRole("spinbutton", { name: "Dinks score", exact: true });
-      assert.deepEqual([await aces.inputValue(), await dinks.inputValue()], ["11", "7"]);
-      await retype(aces, "7");
-      await retype(dinks, "11");
-      await dinks.press("Enter");
-      await eventually(async () =>
-        assert.deepEqual(await lines(semifinal), ["Aces", "7", "Dinks", "11", "Update result"]),
+      const [boxA, boxB] = CORRECTION.sides.map((team) =>
+        semifinal.getByRole("spinbutton", { name: `${team} score`, exact: true }),
       );
-      // Dinks takes Aces' place in the final and Aces drops to the Bronze
-      // match; both keep the scores recorded before.
+      assert.deepEqual([await boxA.inputValue(), await boxB.inputValue()], CORRECTION.was);
+      await retype(boxA, CORRECTION.now[0]);
+      await retype(boxB, CORRECTION.now[1]);
+      await boxB.press("Enter");
+      const [teamA, teamB] = CORRECTION.sides;
+      const [scoreA, scoreB] = CORRECTION.now;
       await eventually(async () =>
-        assert.deepEqual(await lines(cards.final), [
-          "Dinks",
-          "11",
-          "Birdies",
-          "9",
-          "Update result",
-        ]),
+        assert.deepEqual(await lines(semifinal), [teamA, scoreA, teamB, scoreB, "Update result"]),
       );
       await eventually(async () =>
-        assert.deepEqual(await lines(cards.bronze), ["Aces", "11", "Cobras", "5", "Update result"]),
+        assert.deepEqual(await lines(cards.final), [...CORRECTION.final, "Update result"]),
+      );
+      await eventually(async () =>
+        assert.deepEqual(await lines(cards.bronze), [...CORRECTION.bronze, "Update result"]),
       );
 
       const { envelope } = await exportBackup();
-      const stored = envelope.tournament;
-      const idOf = (name) => stored.teams.find((team) => team.name === name).id;
-      const senior = stored.divisions.find((d) => d.name === "Senior").id;
-      const bracket = stored.playoffMatches.filter((match) => match.divisionId === senior);
-      const final = bracket.find((match) => match.stage === "Finals");
       assert.deepEqual(
-        {
-          teamAId: final.teamAId,
-          teamBId: final.teamBId,
-          scoreA: final.scoreA,
-          scoreB: final.scoreB,
-          winnerId: final.winnerId,
-          status: final.status,
-        },
-        {
-          teamAId: idOf("Dinks"),
-          teamBId: idOf("Birdies"),
-          scoreA: 11,
-          scoreB: 9,
-          winnerId: idOf("Aces"),
-          status: "completed",
-        },
+        storedFinal(envelope.tournament, CORRECTION.division),
+        CORRECTION.storedFinal,
         "the final keeps the scores and winner it was saved with",
       );
       await shoot("playoffs-corrected");
@@ -831,8 +693,6 @@ describe("a tournament day in the web edition", () => {
       [stored.name, stored.date, stored.location, stored.courtCount],
       [EVENT.name, EVENT.date, EVENT.location, EVENT.courts],
     );
-    const nameOf = (id) => stored.teams.find((team) => team.id === id)?.name;
-    const divisionOf = (id) => stored.divisions.find((d) => d.id === id)?.name;
     assert.deepEqual(
       stored.divisions.map((d) => [
         d.name,
@@ -841,10 +701,7 @@ describe("a tournament day in the web edition", () => {
         d.playoffTeamCount,
         d.startTime,
       ]),
-      [
-        ["Open", 2, 3, 4, "2025-05-03T09:00"],
-        ["Senior", 1, 3, 4, "2025-05-03T09:00"],
-      ],
+      STORED_DIVISIONS,
     );
     assert.deepEqual(
       stored.divisions.map((d) =>
@@ -852,29 +709,7 @@ describe("a tournament day in the web edition", () => {
       ),
       EVENT.divisions.map((d) => d.teams),
     );
-    const matches = stored.matches.map((match) => ({
-      division: divisionOf(match.divisionId),
-      pool: stored.pools.find((pool) => pool.id === match.poolId)?.name,
-      round: match.roundNumber,
-      court: match.courtNumber,
-      start: match.scheduledStartTime,
-      teams: [nameOf(match.teamAId), nameOf(match.teamBId)],
-      scores: [match.scoreA, match.scoreB],
-      status: match.status,
-    }));
-    const played = day.schedule.map((row) => ({
-      division: row.division,
-      pool: row.pool,
-      round: row.round,
-      court: row.court,
-      start: `2025-05-03T${row.utc}:00.000Z`,
-      teams: [row.teamA, row.teamB],
-      scores: poolScores(row),
-      status: "completed",
-    }));
-    const order = (list) =>
-      [...list].sort((a, b) => a.start.localeCompare(b.start) || a.court - b.court);
-    assert.deepEqual(order(matches), played);
+    assert.deepEqual(storedPoolMatches(stored), playedPoolMatches(day.schedule, day.pools));
     assert.deepEqual(
       stored.playoffMatches.map((match) => match.status),
       stored.playoffMatches.map(() => "completed"),
