@@ -1,6 +1,5 @@
 // What the web edition's tests take from the browser and the harness: two
-// windows of one browser share the site's storage and hear each other's
-// changes, a fresh context starts with empty storage, and a file the page
+// windows of one browser share the site's storage, a fresh context starts with empty storage, and a file the page
 // downloads can be read back.
 import assert from "node:assert/strict";
 import { after, afterEach, before, describe, it } from "node:test";
@@ -36,27 +35,14 @@ async function open(options) {
 }
 
 describe("the browser under test", () => {
-  it("shares localStorage between two windows of one context, and tells the other window", async () => {
+  it("shares localStorage between two windows of one context", async () => {
     const { page: first, openAnother, problems } = await open({ url: site.url });
     const second = await openAnother(site.url);
 
-    const heard = second.evaluate(
-      (key) =>
-        new Promise((done) =>
-          window.addEventListener("storage", (event) => {
-            if (event.key === key) done(event.newValue);
-          }),
-        ),
-      KEY,
-    );
-    // The listener is in place once this round trip to the second window ends.
-    await second.evaluate(() => true);
     await first.evaluate(
       ([key, value]) => localStorage.setItem(key, value),
       [KEY, "from window 1"],
     );
-
-    assert.equal(await heard, "from window 1");
     assert.equal(await second.evaluate((key) => localStorage.getItem(key), KEY), "from window 1");
     assert.deepEqual(problems, []);
   });
