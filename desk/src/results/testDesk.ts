@@ -2,32 +2,13 @@
 // store that records every save, a platform that says yes to every question,
 // and a tournament built through the desk's own commands.
 import type { Core } from "../core/core";
-import type { Match, Tournament } from "../core/records";
+import type { Match } from "../core/records";
 import { Desk } from "../state/desk.svelte";
-import type { TournamentRepository } from "../storage/TournamentRepository";
-
-export class MemoryStore implements TournamentRepository {
-  readonly records = new Map<string, Tournament>();
-  readonly saves: Tournament[] = [];
-
-  async list() {
-    return [...this.records.values()];
-  }
-  async get(id: string) {
-    return this.records.get(id);
-  }
-  async save(t: Tournament) {
-    this.saves.push(t);
-    this.records.set(t.id, t);
-  }
-  async delete(id: string) {
-    this.records.delete(id);
-  }
-}
+import { MemoryRepository } from "../storage/testRepository";
 
 export interface TestDesk {
   desk: Desk;
-  store: MemoryStore;
+  store: MemoryRepository;
   /**
    * Waits for the saves queued so far; answers a counter of the saves that
    * reach the store after that.
@@ -40,7 +21,7 @@ export async function deskWithTeams(
   core: Core,
   divisions: Record<string, string[]>,
 ): Promise<TestDesk> {
-  const store = new MemoryStore();
+  const store = new MemoryRepository();
   let clock = Date.parse("2025-05-03T14:00:00.000Z");
   const desk = new Desk(core, store, {
     confirm: () => true,

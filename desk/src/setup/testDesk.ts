@@ -2,26 +2,8 @@
 // memory, and a confirmation that answers as scripted and records what it was
 // asked.
 import type { Core } from "../core/core";
-import type { Tournament } from "../core/records";
-import type { TournamentRepository } from "../storage/TournamentRepository";
+import { MemoryRepository } from "../storage/testRepository";
 import { Desk } from "../state/desk.svelte";
-
-class MemoryRepository implements TournamentRepository {
-  readonly records = new Map<string, Tournament>();
-
-  async list() {
-    return [...this.records.values()];
-  }
-  async get(id: string) {
-    return this.records.get(id);
-  }
-  async save(tournament: Tournament) {
-    this.records.set(tournament.id, tournament);
-  }
-  async delete(id: string) {
-    this.records.delete(id);
-  }
-}
 
 export interface TestDesk {
   desk: Desk;

@@ -1,8 +1,8 @@
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { loadCore, type Core } from "../core/core";
-import type { Tournament } from "../core/records";
 import type { DownloadFile } from "../backup/download";
-import { StorageError, type TournamentRepository } from "../storage/TournamentRepository";
+import { StorageError } from "../storage/TournamentRepository";
+import { MemoryRepository } from "../storage/testRepository";
 import { Desk, type DeskPlatform } from "./desk.svelte";
 
 let core: Core;
@@ -10,32 +10,8 @@ beforeAll(async () => {
   core = await loadCore();
 });
 
-/** A store in memory that can be told to fail or to hold a save back. */
-class MemoryStore implements TournamentRepository {
-  records = new Map<string, Tournament>();
-  saves: Tournament[] = [];
-  failSave: unknown = null;
-  failDelete: unknown = null;
-  gate: Promise<void> | null = null;
-
-  async list() {
-    return [...this.records.values()].sort((a, b) => (a.updatedAt < b.updatedAt ? 1 : -1));
-  }
-  async get(id: string) {
-    return this.records.get(id);
-  }
-  async save(t: Tournament) {
-    if (this.gate) await this.gate;
-    if (this.failSave) throw this.failSave;
-    core.validateTournament(t);
-    this.saves.push(t);
-    this.records.set(t.id, t);
-  }
-  async delete(id: string) {
-    if (this.failDelete) throw this.failDelete;
-    this.records.delete(id);
-  }
-}
+// Checks records as the real stores do.
+const checkedStore = () => new MemoryRepository((t) => void core.validateTournament(t));
 
 function platform(answers: boolean[] = []) {
   let clock = Date.parse("2025-05-03T14:00:00.000Z");
@@ -52,7 +28,7 @@ function platform(answers: boolean[] = []) {
   return { p, asked, downloads };
 }
 
-async function created(store = new MemoryStore(), answers: boolean[] = []) {
+async function created(store = checkedStore(), answers: boolean[] = []) {
   const { p, asked, downloads } = platform(answers);
   const desk = new Desk(core, store, p);
   desk.form = { name: "  Saturday Classic ", date: "2025-05-03", location: "Gym", courts: "4" };
@@ -78,7 +54,7 @@ describe("creating a tournament", () => {
     ["an emptied court count", { courts: "" }, null],
     ["a court count of 2.5", { courts: "2.5" }, "Tournament export has invalid court count."],
   ])("with %s keeps the dialog open with what was typed", async (_, { courts }, sentence) => {
-    const store = new MemoryStore();
+    const store = checkedStore();
     const desk = new Desk(core, store, platform().p);
     desk.createOpen = true;
     desk.form = { name: "Cup", date: "2025-05-03", location: "", courts };
@@ -91,7 +67,7 @@ describe("creating a tournament", () => {
   });
 
   it("shows the fallback sentence when the store fails", async () => {
-    const store = new MemoryStore();
+    const store = checkedStore();
     store.failSave = new StorageError("disk full");
     const desk = new Desk(core, store, platform().p);
     desk.form = { name: "Cup", date: "2025-05-03", location: "", courts: "4" };
@@ -184,7 +160,7 @@ describe("notices", () => {
 
 describe("questions", () => {
   it("asks the core's question and changes nothing when the operator says no", async () => {
-    const { desk, asked } = await created(new MemoryStore(), [false]);
+    const { desk, asked } = await created(checkedStore(), [false]);
     desk.run("addDivision", { name: "Open" });
     desk.run("addTeam", { name: "Aces" });
     const division = desk.view.currentDivisionId;
@@ -251,7 +227,7 @@ describe("restoring", () => {
   const file = (text: string) => new Blob([text]);
 
   it("stores the record as read, opens it, and saves it again when baselines were added", async () => {
-    const store = new MemoryStore();
+    const store = checkedStore();
     const desk = new Desk(core, store, platform().p);
     const bare = {
       id: "old",
@@ -279,7 +255,7 @@ describe("restoring", () => {
   });
 
   it("says why a file cannot be read and opens nothing", async () => {
-    const store = new MemoryStore();
+    const store = checkedStore();
     const desk = new Desk(core, store, platform().p);
     await desk.restoreBackup(file("not json"));
     expect(desk.notices.current).toEqual({ text: "That file is not valid JSON.", error: true });

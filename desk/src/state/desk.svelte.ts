@@ -81,6 +81,8 @@ export class Desk {
   // (read again only when asked for after a change).
   #openId = "";
   #record: { revision: number; tournament: Tournament | null } = { revision: -1, tournament: null };
+  // The views read since the last change, by name (only those read without arguments).
+  #views: { revision: number; data: Map<string, unknown> } = { revision: -1, data: new Map() };
 
   deleteArmed = $state(false);
   createOpen = $state(false);
@@ -163,9 +165,15 @@ export class Desk {
    * for good (a standings draw); that change is saved right after.
    */
   read<Data>(name: string, args: DeskArgs = {}): Data {
-    void this.#revision;
+    const revision = this.#revision;
+    if (this.#views.revision !== revision) this.#views = { revision, data: new Map() };
+    // A view read without arguments is the same for everyone until the next
+    // change: the context bar and the section share one reading.
+    const shared = Object.keys(args).length === 0;
+    if (shared && this.#views.data.has(name)) return this.#views.data.get(name) as Data;
     const answer = this.#session.run<Data>(name, { now: this.#platform.now(), ...args });
     if (answer.changed) queueMicrotask(() => this.saveCurrentTournament());
+    if (shared) this.#views.data.set(name, answer.data);
     return answer.data as Data;
   }
 

@@ -1,0 +1,40 @@
+// A store in memory for the desk's tests: it records every save, lists the
+// newest first as the real stores do, and can be told to check records, to
+// fail, or to hold a save back until a gate opens.
+import type { Tournament } from "../core/records";
+import type { TournamentRepository } from "./TournamentRepository";
+
+export class MemoryRepository implements TournamentRepository {
+  readonly records = new Map<string, Tournament>();
+  readonly saves: Tournament[] = [];
+  /** Thrown by every save while set. */
+  failSave: unknown = null;
+  /** Thrown by every deletion while set. */
+  failDelete: unknown = null;
+  /** Saves wait for this before they start while set. */
+  gate: Promise<void> | null = null;
+  readonly #check: (tournament: Tournament) => void;
+
+  /** `check` runs on every record before it is kept, as a store validates. */
+  constructor(check: (tournament: Tournament) => void = () => undefined) {
+    this.#check = check;
+  }
+
+  async list() {
+    return [...this.records.values()].sort((a, b) => (a.updatedAt < b.updatedAt ? 1 : -1));
+  }
+  async get(id: string) {
+    return this.records.get(id);
+  }
+  async save(tournament: Tournament) {
+    if (this.gate) await this.gate;
+    if (this.failSave) throw this.failSave;
+    this.#check(tournament);
+    this.saves.push(tournament);
+    this.records.set(tournament.id, tournament);
+  }
+  async delete(id: string) {
+    if (this.failDelete) throw this.failDelete;
+    this.records.delete(id);
+  }
+}
