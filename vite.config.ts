@@ -2,9 +2,11 @@ import { svelte } from "@sveltejs/vite-plugin-svelte";
 import { fileURLToPath } from "node:url";
 import { defineConfig } from "vitest/config";
 
-// The desk is the Vite root; its build lands in desk/dist.
+// The desk is the Vite root; its build lands in desk/dist. The web edition's
+// static files (icons, manifest, host files, downloads page) come from web/public.
 export default defineConfig({
   root: "desk",
+  publicDir: "../web/public",
   plugins: [svelte({ configFile: fileURLToPath(new URL("svelte.config.js", import.meta.url)) })],
   build: {
     outDir: "dist",
