@@ -7,6 +7,8 @@ import { Desk } from "../state/desk.svelte";
 import { chooseRepository } from "../storage/chooseRepository";
 import { createBrowserRepository } from "../storage/browserStore";
 import { findSqlBridge } from "../storage/sqlBridge";
+import { startOfflineWorker } from "../offline/registration";
+import { updateOffer } from "../offline/updateOffer.svelte";
 
 const target = document.getElementById("app");
 if (!target) throw new Error("The page has no #app element.");
@@ -14,6 +16,8 @@ if (!target) throw new Error("The page has no #app element.");
 // The store is chosen once, here.
 const bridge = findSqlBridge();
 const repository = chooseRepository(bridge, createBrowserRepository);
+// Web edition only: the offline worker, once the page has loaded.
+startOfflineWorker(bridge !== undefined, () => updateOffer.offer());
 
 try {
   const desk = new Desk(await loadCore(), repository);
