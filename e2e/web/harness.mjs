@@ -1,5 +1,6 @@
 // What the web edition's end-to-end tests stand on: the built site served by
-// `vite preview` on 127.0.0.1 (as scripts/serve serves it), Debian's Chromium
+// scripts/serve (web/serve.mjs, a static host honouring _headers and
+// _redirects) on 127.0.0.1, Debian's Chromium
 // driven headless through playwright-core, pages in fresh contexts that
 // record every console error and uncaught page error, screenshots kept in
 // build/e2e-artifacts/web/, and downloads read back as text.
@@ -73,20 +74,21 @@ async function answers(url) {
 }
 
 /**
- * Serves the built site through scripts/serve on a free port of 127.0.0.1 and
- * waits until it answers. Resolves with { url, stop, output }: `url` ends
- * with "/", `output()` is what the server printed.
+ * Serves the built site (or the site in folder `site`) through scripts/serve
+ * on a free port of 127.0.0.1 (or on `port`, to serve an origin again after
+ * stopping it) and waits until it answers. Resolves with { url, port, stop,
+ * output }: `url` ends with "/", `output()` is what the server printed.
  * Another process may take the chosen port before the server binds it; the
  * server then fails (it insists on its port) and another port is tried.
  */
-export async function startSite({ attempts = 3 } = {}) {
-  if (!existsSync(join(SITE, "index.html"))) {
-    throw new Error(`No built site in ${SITE}: run \`npm run build\` first.`);
+export async function startSite({ attempts = 3, site = SITE, port } = {}) {
+  if (!existsSync(join(site, "index.html"))) {
+    throw new Error(`No built site in ${site}: run \`npm run build\` first.`);
   }
   let failure;
   for (let attempt = 0; attempt < attempts; attempt++) {
     try {
-      return await serveOnce(await freePort());
+      return await serveOnce(port ?? (await freePort()), site);
     } catch (error) {
       failure = error;
     }
@@ -94,10 +96,10 @@ export async function startSite({ attempts = 3 } = {}) {
   throw failure;
 }
 
-async function serveOnce(port) {
+async function serveOnce(port, site) {
   const child = spawn(join(root, "scripts/serve"), [], {
     cwd: root,
-    env: { ...process.env, KOVARRA_PORT: String(port), NO_COLOR: "1" },
+    env: { ...process.env, KOVARRA_PORT: String(port), KOVARRA_SITE: site, NO_COLOR: "1" },
     stdio: ["ignore", "pipe", "pipe"],
   });
   let output = "";
@@ -116,7 +118,7 @@ async function serveOnce(port) {
     }
     await sleep(50);
   }
-  return { url, stop, output: () => output };
+  return { url, port, stop, output: () => output };
 }
 
 /** Launches Debian's Chromium headless; close it with `browser.close()`. */
@@ -125,6 +127,19 @@ export function launchBrowser() {
     throw new Error(`No browser at ${CHROMIUM}: scripts/bootstrap installs Debian's chromium.`);
   }
   return chromium.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    args: CHROMIUM_ARGS,
+  });
+}
+
+/**
+ * Launches Debian's Chromium headless on a profile kept in `folder` (not a
+ * private window, so what holds only for installed sites can be checked);
+ * resolves with its context, closed with `context.close()`.
+ */
+export function launchWithProfile(folder) {
+  return chromium.launchPersistentContext(folder, {
     executablePath: CHROMIUM,
     headless: true,
     args: CHROMIUM_ARGS,
@@ -251,4 +266,18 @@ export async function closePage(session, test) {
   } finally {
     await session.close();
   }
+}
+
+/**
+ * Waits until the page is controlled by the offline cache worker, that is
+ * until the worker's install (which fills its cache) has finished.
+ */
+export async function waitForWorker(page) {
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (navigator.serviceWorker.controller) return;
+    await new Promise((done) =>
+      navigator.serviceWorker.addEventListener("controllerchange", done, { once: true }),
+    );
+  });
 }
