@@ -14,6 +14,9 @@
 //
 // Last, re-randomizing the pools asks its question and starts pool play over.
 //
+// With KOVARRA_WEB_OFFLINE=1 the host is stopped as soon as the offline
+// worker has installed: the whole day runs with no network.
+//
 // The steps share one window and run in order; once one fails, the later ones
 // are skipped, and the failed one reports what the window showed.
 import assert from "node:assert/strict";
@@ -26,6 +29,7 @@ import {
   screenshot,
   startSite,
   TIMEOUT_MS,
+  waitForWorker,
 } from "./harness.mjs";
 import {
   CORRECTION,
@@ -78,6 +82,11 @@ before(async () => {
   browser = await launchBrowser();
   session = await openPage(browser, { url: site.url, viewport: WIDE, timezoneId: ZONE });
   page = session.page;
+  if (process.env.KOVARRA_WEB_OFFLINE === "1") {
+    // The whole day with the network off from the first load after install.
+    await waitForWorker(page);
+    await site.stop();
+  }
   page.on("dialog", (dialog) => {
     questions.push(dialog.message());
     void dialog.accept();
