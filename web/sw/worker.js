@@ -45,8 +45,11 @@ const EXPECTED_CONTENT_TYPES = {
 const PAGE_UNAVAILABLE = "Kovarra is unavailable offline.";
 const ASSET_UNAVAILABLE = "Kovarra asset is unavailable offline.";
 
-/** How long an open page has to say which build it runs. */
-const BUILD_QUESTION_MS = 3000;
+/**
+ * How long an open page has to say which build it runs. The activation waits
+ * for the answers (and requests wait for the activation), so it is short.
+ */
+const BUILD_QUESTION_MS = 1500;
 
 // --- Helpers over responses ---
 
@@ -220,7 +223,9 @@ function askBuild(client) {
 /** The caches of this application's builds that open pages still run. */
 async function cacheNamesInUse() {
   const pages = await self.clients.matchAll({ type: "window", includeUncontrolled: true });
-  const builds = await Promise.all(pages.map(askBuild));
+  // The downloads page runs no build and is not asked.
+  const desks = pages.filter((page) => !isDownloadsPath(new URL(page.url).pathname));
+  const builds = await Promise.all(desks.map(askBuild));
   return new Set(builds.filter((build) => build !== null).map((build) => CACHE_PREFIX + build));
 }
 
@@ -239,8 +244,9 @@ async function removeUnusedCaches() {
 async function olderBuildMatch(request) {
   const older = (await caches.keys()).filter((name) => isOwnCacheName(name) && name !== CACHE_NAME);
   for (const name of older) {
-    const cache = await caches.open(name);
-    const safe = safeAssetResponse(request.url, (await cache.match(request)) ?? null);
+    const cached = (await (await caches.open(name)).match(request)) ?? null;
+    if (cached?.redirected) continue;
+    const safe = safeAssetResponse(request.url, cached);
     if (safe) return safe;
   }
   return null;
