@@ -43,7 +43,7 @@ export function withBuildId(html, build) {
   return html.replace(BUILD_META, `$1${build}$2`);
 }
 
-/** 12 lower-case hex digits from the paths and contents of the files. */
+/** 12 lower-case hex digits from the paths and contents of the files, in order. */
 export function buildIdOf(files) {
   const hash = createHash("sha256");
   for (const { path, bytes } of files) {
@@ -89,7 +89,9 @@ export function buildWorker(dist) {
   const indexHtml = read("/index.html").toString("utf8");
   const blank = (path) =>
     path === "/index.html" ? Buffer.from(withBuildId(indexHtml, "")) : read(path);
-  const build = buildIdOf(paths.map((path) => ({ path, bytes: blank(path) })));
+  // The worker's own behaviour is part of the build: a changed worker gets a new cache.
+  const workerSource = { path: "/sw.js", bytes: readFileSync(WORKER_SOURCE) };
+  const build = buildIdOf([...paths.map((path) => ({ path, bytes: blank(path) })), workerSource]);
   const stamped = withBuildId(indexHtml, build);
   writeFileSync(join(dist, "index.html"), stamped);
   const files = paths.map((path) => ({
