@@ -182,11 +182,12 @@ export const LISTED =
   '#tournament-list[data-state="listed"], #tournament-list[data-state="failed"]';
 
 /**
- * Starts the desktop program through the driver, opens the entry document and
- * waits for the home list's first result; resolves with the session.
+ * Starts the desktop program (HOST_BINARY, or `binary`) through the driver,
+ * opens the entry document and waits for the home list's first result;
+ * resolves with the session.
  */
-export async function startHost(driver, { address = START_ADDRESS } = {}) {
-  const session = await driver.newSession(HOST_BINARY, ["--automation"]);
+export async function startHost(driver, { address = START_ADDRESS, binary = HOST_BINARY } = {}) {
+  const session = await driver.newSession(binary, ["--automation"]);
   await session.setTimeouts({ script: 30000 });
   await session.navigate(address);
   await waitForList(session);
@@ -198,8 +199,8 @@ export async function startHost(driver, { address = START_ADDRESS } = {}) {
  * session whose window has closed with "no such window"; any program left
  * running is ended here.
  */
-export async function closeHost(driver, session) {
-  const running = hostProcesses(driver);
+export async function closeHost(driver, session, binary = HOST_BINARY) {
+  const running = hostProcesses(driver, binary);
   await session.close().catch(() => undefined);
   for (const pid of running) {
     try {
@@ -220,15 +221,15 @@ export function waitForList(session) {
   );
 }
 
-/** The process ids of the desktop programs the driver started. */
-export function hostProcesses(driver) {
+/** The process ids of the desktop programs (HOST_BINARY, or `binary`) the driver started. */
+export function hostProcesses(driver, binary = HOST_BINARY) {
   const found = [];
   for (const entry of readdirSync("/proc")) {
     if (!/^\d+$/.test(entry)) continue;
     try {
       const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
       const parent = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
-      if (parent === driver.pid && readlinkSync(`/proc/${entry}/exe`) === HOST_BINARY) {
+      if (parent === driver.pid && readlinkSync(`/proc/${entry}/exe`) === binary) {
         found.push(Number(entry));
       }
     } catch {
