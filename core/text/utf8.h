@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/lifetime.h"
+
 namespace kovarra {
 
 // Decodes bytes as UTF-8 the way a browser's TextDecoder does: a leading
@@ -30,7 +32,7 @@ char32_t nextCodePoint(std::string_view text, std::size_t& pos);
 int compareUtf16(std::string_view a, std::string_view b);
 
 // The text without leading and trailing white space (see isWhiteSpace).
-std::string_view trim(std::string_view text);
+std::string_view trim(std::string_view text KOVARRA_LIFETIMEBOUND);
 
 // True when `text` is empty after trim.
 bool isBlank(std::string_view text);
