@@ -10,6 +10,7 @@
 
 #include "core/model/dates.h"
 #include "core/model/record_json.h"
+#include "core/model/repeated_ids.h"
 #include "core/model/validate.h"
 #include "core/operations/display.h"
 #include "core/operations/session_answer.h"
@@ -96,6 +97,9 @@ Answer openRestoredCommand(DeskSession& session, const json::object& args) {
 Answer restoreBackupCommand(DeskSession&, const json::object& args) {
   Result<Tournament> t = parseTournamentExport(textArg(args, "text"));
   if (!t.ok()) return failed(t.error());
+  if (std::optional<std::string> refusal = repeatedIdentifierSentence(t.value())) {
+    return failed(*refusal);
+  }
   return withData(recordData(std::move(t).value()));
 }
 
