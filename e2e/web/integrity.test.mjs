@@ -62,6 +62,13 @@ async function addDivision(page, name) {
   await field.press("Enter");
 }
 
+/** Waits until the main area shows each of these texts. */
+async function shown(page, texts) {
+  for (const text of texts) {
+    await page.getByRole("main").getByText(text, { exact: true }).first().waitFor();
+  }
+}
+
 function sidebar(page, label) {
   return page.getByRole("navigation", { name: "Sections" }).getByRole("button", { name: label });
 }
@@ -181,13 +188,12 @@ describe("two windows of one origin with one tournament open", () => {
       stored.divisions.map((d) => d.name),
       ["Women", "From A", "From B"],
     );
-    await first.getByLabel("Division name").nth(2).waitFor();
-    for (const page of [first, second]) {
-      const names = await page
-        .getByLabel("Division name")
-        .evaluateAll((inputs) => inputs.map((i) => i.value));
-      assert.deepEqual(names, ["Women", "From A", "From B"]);
-    }
+    await notice(
+      first,
+      "This tournament was changed in another window; its newest version is shown.",
+    );
+    await shown(first, ["Women", "From A", "From B"]);
+    await shown(second, ["Women", "From A", "From B"]);
     assert.deepEqual(problems, []);
   });
 
@@ -222,6 +228,8 @@ describe("two windows of one origin with one tournament open", () => {
     );
     const [stored] = await storedRecords(first);
     assert.deepEqual(stored.divisions.map((d) => d.name).sort(), ["From A", "From B"]);
+    await shown(first, ["From A", "From B"]);
+    await shown(second, ["From A", "From B"]);
     assert.deepEqual(problems, []);
   });
 });
@@ -234,7 +242,7 @@ describe("a reload in the middle of a burst of edits", () => {
     await sidebar(page, "Divisions").click();
     const names = Array.from({ length: 20 }, (_, i) => `Division ${i + 1}`);
     for (const name of names) await addDivision(page, name);
-    await page.getByLabel("Division name").nth(19).waitFor();
+    await shown(page, ["Division 20"]);
     await page.reload();
     const [stored] = await storedRecords(page);
     assert.deepEqual(

@@ -308,10 +308,9 @@ describe("BrowserTournamentRepository and another window's newer copy", () => {
     }
   });
 
-  it("saves when the stored copy is the base, this very copy, or missing, and without a base", async () => {
+  it("saves when the stored copy is the base or missing, and without a base", async () => {
     const cases: [string | undefined, string, string | undefined][] = [
       ["2025-05-01T10:00:05.000Z", "2025-05-01T10:00:09.000Z", "2025-05-01T10:00:05.000Z"],
-      ["2025-05-01T10:00:09.000Z", "2025-05-01T10:00:09.000Z", "2025-05-01T10:00:01.000Z"],
       [undefined, "2025-05-01T10:00:09.000Z", "2025-05-01T10:00:01.000Z"],
       ["2025-05-01T10:00:05.000Z", "2025-05-01T10:00:09.000Z", undefined],
     ];

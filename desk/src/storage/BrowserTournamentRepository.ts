@@ -117,13 +117,7 @@ export class BrowserTournamentRepository implements TournamentRepository {
     const text = read(storage, STORAGE_KEY) ?? read(storage, LEGACY_STORAGE_KEY);
     const all = text ? core.readStoredTournaments(text) : [];
     const stored = all.find((t) => t.id === record.id);
-    // A copy stamped like this one is this window's own earlier write.
-    if (
-      base !== undefined &&
-      stored &&
-      stored.updatedAt !== base &&
-      stored.updatedAt !== record.updatedAt
-    ) {
+    if (base !== undefined && stored && stored.updatedAt !== base) {
       throw new StaleRecordError(stored);
     }
     const others = all.filter((t) => t.id !== record.id);
