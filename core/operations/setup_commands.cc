@@ -30,7 +30,8 @@ std::optional<double> fieldNumberArg(const json::object& args, std::string_view 
   if (std::optional<double> n = numberArg(args, key)) {
     return std::isfinite(*n) ? n : std::nullopt;
   }
-  const std::string text(trim(textArg(args, key)));
+  const std::string typed = textArg(args, key);
+  const std::string text(trim(typed));
   if (text.empty()) return std::nullopt;
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
