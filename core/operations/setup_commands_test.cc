@@ -185,7 +185,8 @@ TEST(SetupCommands, AStoredRecordWithRepeatedIdentifiersStillOpens) {
   json::array& divisions = repeated.as_object().at("divisions").as_array();
   divisions.push_back(divisions.at(0));
   json::object open = run(s, "openRestored", {{"tournament", repeated}});
-  EXPECT_FALSE(open.contains("error"));
+  EXPECT_EQ(open.at("error"), "");
+  EXPECT_EQ(open.at("notice"), "Tournament restored.");
   EXPECT_EQ(open.at("view").at("divisionFilter"), "d1");
 }
 

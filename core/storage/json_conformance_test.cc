@@ -34,8 +34,9 @@ std::vector<SuiteFile> suiteFiles() {
   const std::string module = buffer.str();
   const std::size_t start = module.find("export default");
   if (start == std::string::npos) return {};
+  const json::value list = json::parse(module.substr(start + 14));
   std::vector<SuiteFile> files;
-  for (const json::value& entry : json::parse(module.substr(start + 14)).as_array()) {
+  for (const json::value& entry : list.as_array()) {
     const json::object& o = entry.as_object();
     files.push_back(
         {std::string(o.at("name").as_string()), std::string(o.at("input").as_string())});
