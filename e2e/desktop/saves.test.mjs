@@ -81,7 +81,8 @@ describe("saving while the program is killed", () => {
         );
       }
       await press(session, /Kill Cup/);
-      await press(session, /Teams/, { within: 'nav[aria-label="Sections"]' });
+      await press(session, /Divisions/, { within: 'nav[aria-label="Sections"]' });
+      await press(session, "Open division →");
       const [pid] = hostProcesses(driver);
       assert.ok(pid, "the program's process");
 
