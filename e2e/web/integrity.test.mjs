@@ -241,8 +241,22 @@ describe("a reload in the middle of a burst of edits", () => {
     await createTournament(page, "Burst Cup");
     await sidebar(page, "Divisions").click();
     const names = Array.from({ length: 20 }, (_, i) => `Division ${i + 1}`);
-    for (const name of names) await addDivision(page, name);
-    await shown(page, ["Division 20"]);
+    // The burst as fast as typing can go, one division per frame; once the
+    // screen has drawn the last one, reload at once.
+    const drawn = await page.evaluate(async (all) => {
+      const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+      for (const name of all) {
+        const field = document.querySelector('[aria-label="New division name"]');
+        field.value = name;
+        field.dispatchEvent(new Event("input", { bubbles: true }));
+        field.dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true }));
+        await frame();
+      }
+      await frame();
+      const text = document.querySelector("main").innerText;
+      return all.filter((name) => text.includes(name)).length;
+    }, names);
+    assert.equal(drawn, names.length, "the screen showed every division");
     await page.reload();
     const [stored] = await storedRecords(page);
     assert.deepEqual(
