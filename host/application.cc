@@ -5,6 +5,7 @@
 #include <csignal>
 #include <string>
 
+#include "host/closing.h"
 #include "host/settings.h"
 #include "host/window.h"
 
@@ -18,7 +19,8 @@ struct Application::State {
 
 namespace {
 
-void quit(GSimpleAction*, GVariant*, gpointer data) { g_application_quit(G_APPLICATION(data)); }
+// Each window first waits for its page's saves (closing.h).
+void quit(GSimpleAction*, GVariant*, gpointer data) { closeAllWindows(GTK_APPLICATION(data)); }
 
 void about(GSimpleAction*, GVariant*, gpointer data) {
   GtkWindow* parent = gtk_application_get_active_window(GTK_APPLICATION(data));

@@ -49,8 +49,14 @@ Result<BridgeCall> readBridgeCall(const json::value& message) {
   return call;
 }
 
-SqlBridge::SqlBridge(std::filesystem::path folder, std::vector<DatabaseDeclaration> databases)
-    : folder_(std::move(folder)), databases_(std::move(databases)) {}
+SqlBridge::SqlBridge(std::filesystem::path folder, std::vector<DatabaseDeclaration> databases,
+                     StatementLimits limits)
+    : folder_(std::move(folder)), databases_(std::move(databases)), limits_(limits) {}
+
+void SqlBridge::closeAll() {
+  std::lock_guard lock(mutex_);
+  open_.clear();
+}
 
 Status SqlBridge::preload() {
   for (const DatabaseDeclaration& declaration : databases_) {
@@ -72,6 +78,7 @@ Result<json::value> SqlBridge::call(const Permissions& permissions, std::string_
 }
 
 Result<std::string> SqlBridge::open(std::string_view name) {
+  std::lock_guard lock(mutex_);
   if (open_.contains(name)) return std::string(name);
   auto declaration = std::find_if(databases_.begin(), databases_.end(),
                                   [&](const DatabaseDeclaration& d) { return d.name == name; });
@@ -79,20 +86,22 @@ Result<std::string> SqlBridge::open(std::string_view name) {
     return Failure{"database " + std::string(name) + " is not declared by this program"};
   }
   std::filesystem::path file = folder_ / name.substr(kPrefix.size());
-  Result<std::unique_ptr<Database>> database = Database::open(file, declaration->migrations);
+  Result<std::unique_ptr<Database>> database =
+      Database::open(file, declaration->migrations, limits_);
   if (!database) return database.failure();
   open_.emplace(std::string(name), std::move(database).value());
   return std::string(name);
 }
 
-Result<Database*> SqlBridge::loaded(const json::object& args) {
+Result<std::shared_ptr<Database>> SqlBridge::loaded(const json::object& args) {
   Result<std::string_view> name = textArgument(args, "db");
   if (!name) return name.failure();
+  std::lock_guard lock(mutex_);
   auto found = open_.find(name.value());
   if (found == open_.end()) {
     return Failure{"database " + std::string(name.value()) + " is not loaded"};
   }
-  return found->second.get();
+  return found->second;
 }
 
 Result<json::value> SqlBridge::load(const json::object& args) {
@@ -104,7 +113,7 @@ Result<json::value> SqlBridge::load(const json::object& args) {
 }
 
 Result<json::value> SqlBridge::execute(const json::object& args) {
-  Result<Database*> database = loaded(args);
+  Result<std::shared_ptr<Database>> database = loaded(args);
   if (!database) return database.failure();
   Result<std::string_view> query = textArgument(args, "query");
   if (!query) return query.failure();
@@ -114,7 +123,7 @@ Result<json::value> SqlBridge::execute(const json::object& args) {
 }
 
 Result<json::value> SqlBridge::select(const json::object& args) {
-  Result<Database*> database = loaded(args);
+  Result<std::shared_ptr<Database>> database = loaded(args);
   if (!database) return database.failure();
   Result<std::string_view> query = textArgument(args, "query");
   if (!query) return query.failure();
@@ -125,6 +134,7 @@ Result<json::value> SqlBridge::select(const json::object& args) {
 
 Result<json::value> SqlBridge::close(const json::object& args) {
   const json::value* name = args.if_contains("db");
+  std::lock_guard lock(mutex_);
   if (name == nullptr || name->is_null()) {
     bool any = !open_.empty();
     open_.clear();

@@ -9,8 +9,9 @@
 // Only databases the program declares can be loaded; each one is a file of
 // the configuration folder. Which commands a caller may use is a Permissions
 // value: the window's leaves out "plugin:sql|close", which only the program
-// itself calls, on exit. The bridge is used by one thread at a time (the
-// worker of BridgeWorker).
+// itself calls, on exit. Two threads may use the bridge at once when one of
+// them runs only "plugin:sql|select" (see BridgeWorker): reads then run on
+// each database's read-only connection beside the writes.
 #pragma once
 
 #include <boost/json/object.hpp>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <span>
 #include <string>
@@ -68,7 +70,8 @@ Result<BridgeCall> readBridgeCall(const boost::json::value& message);
 class SqlBridge {
  public:
   // REQUIRES: each declared name is "sqlite:" followed by a plain file name.
-  SqlBridge(std::filesystem::path folder, std::vector<DatabaseDeclaration> databases);
+  SqlBridge(std::filesystem::path folder, std::vector<DatabaseDeclaration> databases,
+            StatementLimits limits = {});
 
   // Opens every declared database (creating its file) and applies its
   // migrations: the start of the program, before any window opens.
@@ -80,7 +83,7 @@ class SqlBridge {
                                   const boost::json::object& args);
 
   // Closes every open database.
-  void closeAll() { open_.clear(); }
+  void closeAll();
 
  private:
   Result<boost::json::value> load(const boost::json::object& args);
@@ -89,11 +92,14 @@ class SqlBridge {
   Result<boost::json::value> close(const boost::json::object& args);
 
   Result<std::string> open(std::string_view name);
-  Result<Database*> loaded(const boost::json::object& args);
+  Result<std::shared_ptr<Database>> loaded(const boost::json::object& args);
 
   std::filesystem::path folder_;
   std::vector<DatabaseDeclaration> databases_;
-  std::map<std::string, std::unique_ptr<Database>, std::less<>> open_;
+  StatementLimits limits_;
+  // Guards open_; a database in use stays alive until its statement ends.
+  std::mutex mutex_;
+  std::map<std::string, std::shared_ptr<Database>, std::less<>> open_;
 };
 
 }  // namespace kovarra::host

@@ -152,6 +152,100 @@ TEST_F(BridgeTest, BadArgumentsAndUnknownDatabasesFailWithAText) {
   EXPECT_FALSE(std::filesystem::exists(folder_.path() / "other.db"));
 }
 
+// Statements a hostile page might send, through the window's bridge: each is
+// refused with its text and the stored data stays as it was.
+TEST_F(BridgeTest, HostileStatementsAreRefusedWithAText) {
+  ASSERT_TRUE(bridge_.preload().ok());
+  answer(
+      "plugin:sql|execute",
+      R"j({"db":"sqlite:meloran.db","query":"INSERT INTO tournaments VALUES ('t1','Open','u',1,'{}')"})j");
+  struct Case {
+    std::string_view command;
+    std::string_view query;
+    std::string_view error;
+  };
+  const Case cases[] = {
+      {"select", "SELECT hex(fts3_tokenizer('simple')) AS a",
+       "the SQL function hex is not allowed"},
+      {"select", "SELECT fts3_tokenizer('simple') AS a",
+       "the SQL function fts3_tokenizer is not allowed"},
+      {"execute", "SELECT fts3_tokenizer('evil', x'4141414141414141')",
+       "the SQL function fts3_tokenizer is not allowed"},
+      {"select", "SELECT load_extension('/tmp/evil.so')",
+       "the SQL function load_extension is not allowed"},
+      {"select", "SELECT zeroblob(10000000) AS z", "the SQL function zeroblob is not allowed"},
+      {"select", "SELECT randomblob(10000000) AS z", "the SQL function randomblob is not allowed"},
+      {"select", "SELECT printf('%.*c', 100000000, 'x') AS p",
+       "the SQL function printf is not allowed"},
+      {"select", "SELECT sqlite_version() AS v", "the SQL function sqlite_version is not allowed"},
+      {"execute", "UPDATE tournaments SET payload = upper(payload)",
+       "the SQL function upper is not allowed"},
+      {"execute", "ATTACH DATABASE '/tmp/elsewhere.db' AS other", "not authorized"},
+      {"execute", "PRAGMA writable_schema = ON", "not authorized"},
+      {"select", "DELETE FROM tournaments", "attempt to write a readonly database"},
+  };
+  for (const Case& c : cases) {
+    json::object arguments{{"db", "sqlite:meloran.db"}, {"query", c.query}};
+    Result<json::value> result = bridge_.call(
+        Permissions::mainWindow(), std::string("plugin:sql|") + std::string(c.command), arguments);
+    ASSERT_FALSE(result.ok()) << c.query;
+    EXPECT_EQ(result.error(), c.error) << c.query;
+  }
+  EXPECT_EQ(answer("plugin:sql|select",
+                   R"j({"db":"sqlite:meloran.db","query":"SELECT id, payload FROM tournaments"})j"),
+            R"j([{"id":"t1","payload":"{}"}])j");
+}
+
+// A statement runs for a limited time, and a result crosses up to a limited
+// number of rows and bytes; the desk's own statements stay well inside.
+TEST(BridgeLimitsTest, LongStatementsAndLargeResultsAreStoppedWithAText) {
+  TestFolder folder;
+  StatementLimits limits;
+  limits.time = std::chrono::milliseconds(300);
+  limits.rows = 1000;
+  limits.bytes = 64 * 1024;
+  SqlBridge bridge(folder.path(), declarations(), limits);
+  ASSERT_TRUE(bridge.preload().ok());
+  const std::string endless =
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n";
+  struct Case {
+    std::string_view command;
+    std::string query;
+    std::string_view error;
+  };
+  const Case cases[] = {
+      {"select", endless, "the statement ran longer than 0.3 seconds and was stopped"},
+      {"execute", endless, "the statement ran longer than 0.3 seconds and was stopped"},
+      {"execute",
+       "DELETE FROM tournaments WHERE id IN (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+       "SELECT i + 1 FROM n) SELECT i FROM n)",
+       "the statement ran longer than 0.3 seconds and was stopped"},
+      {"select",
+       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n LIMIT 1001) SELECT i FROM n",
+       "the result is larger than the bridge returns (at most 1000 rows and 65536 bytes)"},
+      {"select",
+       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n LIMIT 20) "
+       "SELECT x'" +
+           std::string(2 * 1024, 'a') + "' AS b FROM n",
+       "the result is larger than the bridge returns (at most 1000 rows and 65536 bytes)"},
+  };
+  for (const Case& c : cases) {
+    json::object arguments{{"db", "sqlite:meloran.db"}, {"query", c.query}};
+    Result<json::value> result = bridge.call(
+        Permissions::mainWindow(), std::string("plugin:sql|") + std::string(c.command), arguments);
+    ASSERT_FALSE(result.ok()) << c.query.substr(0, 80);
+    EXPECT_EQ(result.error(), c.error) << c.query.substr(0, 80);
+  }
+  // Just inside the caps, and the connection is usable after a stop.
+  json::object inside{{"db", "sqlite:meloran.db"},
+                      {"query",
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n LIMIT 1000) "
+                       "SELECT count(*) AS c FROM n"}};
+  Result<json::value> counted = bridge.call(Permissions::mainWindow(), "plugin:sql|select", inside);
+  ASSERT_TRUE(counted.ok()) << counted.error();
+  EXPECT_EQ(json::serialize(counted.value()), R"([{"c":1000}])");
+}
+
 TEST(BridgeCallTest, MessagesAreReadAsANameAndAnArgumentObject) {
   struct Case {
     std::string_view message;

@@ -13,55 +13,13 @@ namespace {
 
 namespace json = boost::json;
 
-// PRAGMAs the page may run: ones that only read, and only in their reading
-// form. Everything else (journal, synchronous, writable_schema, file and
-// schema settings, ...) is refused.
-constexpr std::array<std::string_view, 8> kIntrospectionPragmas = {
-    "table_info", "table_xinfo", "table_list",       "index_list",
-    "index_info", "index_xinfo", "foreign_key_list", "integrity_check",
-};
-constexpr std::array<std::string_view, 6> kReadOnlySettingPragmas = {
-    "quick_check", "user_version", "page_count", "page_size", "freelist_count", "data_version",
-};
-
-bool contains(std::span<const std::string_view> names, const char* name) {
-  return name != nullptr && std::find(names.begin(), names.end(), name) != names.end();
-}
-
-bool isMigrationTable(const char* table) {
-  return table != nullptr && sqlite3_stricmp(table, std::string(kMigrationTable).c_str()) == 0;
-}
-
-// The authorizer of every statement the page sends (installed after the
-// migrations ran). arg1 and arg2 depend on the action; see sqlite3.h.
-int authorize(void*, int action, const char* arg1, const char* arg2, const char*, const char*) {
-  switch (action) {
-    case SQLITE_SELECT:
-    case SQLITE_READ:
-    case SQLITE_RECURSIVE:
-      return SQLITE_OK;
-    case SQLITE_INSERT:
-    case SQLITE_UPDATE:
-    case SQLITE_DELETE:
-      return isMigrationTable(arg1) ? SQLITE_DENY : SQLITE_OK;
-    case SQLITE_FUNCTION:
-      // arg2 is the function's name; extension loading is also off in the
-      // connection's configuration.
-      return arg2 != nullptr && sqlite3_stricmp(arg2, "load_extension") == 0 ? SQLITE_DENY
-                                                                             : SQLITE_OK;
-    case SQLITE_PRAGMA:
-      if (contains(kIntrospectionPragmas, arg1)) return SQLITE_OK;
-      if (contains(kReadOnlySettingPragmas, arg1) && arg2 == nullptr) return SQLITE_OK;
-      return SQLITE_DENY;
-    default:
-      // ATTACH, DETACH, CREATE, DROP, ALTER, REINDEX, ANALYZE, transactions,
-      // savepoints and virtual tables: the schema and the commit of every
-      // statement belong to the program.
-      return SQLITE_DENY;
-  }
-}
-
 Failure sqliteFailure(sqlite3* db) { return Failure{sqlite3_errmsg(db)}; }
+
+// The guard's reason when it stopped the statement, else SQLite's own.
+Failure statementFailure(sqlite3* db, const StatementGuard& guard) {
+  if (guard.refusal()) return Failure{*guard.refusal()};
+  return sqliteFailure(db);
+}
 
 // Runs trusted statements of the program itself (migrations, bookkeeping).
 Status run(sqlite3* db, const std::string& sql) {
@@ -74,10 +32,12 @@ Status run(sqlite3* db, const std::string& sql) {
   return {};
 }
 
-Status configure(sqlite3* db) {
-  const std::array<std::pair<int, int>, 5> flags{{
+Status configure(sqlite3* db, bool writer) {
+  const std::array<std::pair<int, int>, 6> flags{{
       {SQLITE_DBCONFIG_DEFENSIVE, 1},
       {SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0},
+      // The two-argument fts3_tokenizer() registers a pointer the caller names.
+      {SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0},
       {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
       {SQLITE_DBCONFIG_DQS_DML, 0},
       {SQLITE_DBCONFIG_DQS_DDL, 0},
@@ -88,6 +48,7 @@ Status configure(sqlite3* db) {
   sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
   sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, static_cast<int>(kMaxStatementBytes));
   sqlite3_busy_timeout(db, 5000);
+  if (!writer) return {};
   // WAL with synchronous=FULL: every commit is on disk when it returns.
   return run(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
 }
@@ -222,40 +183,65 @@ json::value columnValue(sqlite3_stmt* stmt, int column) {
 
 }  // namespace
 
-Result<std::unique_ptr<Database>> Database::open(const std::filesystem::path& file,
-                                                 std::span<const Migration> migrations) {
+// Opens one connection to `file` with the bridge's configuration.
+Result<sqlite3*> connect(const std::filesystem::path& file, bool writer) {
   sqlite3* db = nullptr;
-  int rc =
-      sqlite3_open_v2(file.c_str(), &db,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+  const int flags = (writer ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) |
+                    SQLITE_OPEN_NOFOLLOW;
+  int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
     std::string text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close(db);
     return Failure{"cannot open " + file.string() + ": " + text};
   }
-  std::unique_ptr<Database> database(new Database(db));
-  if (Status configured = configure(db); !configured) return configured.failure();
-  if (Status migrated = migrate(db, migrations); !migrated) return migrated.failure();
-  sqlite3_set_authorizer(db, authorize, nullptr);
+  if (Status configured = configure(db, writer); !configured) {
+    sqlite3_close(db);
+    return configured.failure();
+  }
+  return db;
+}
+
+Result<std::unique_ptr<Database>> Database::open(const std::filesystem::path& file,
+                                                 std::span<const Migration> migrations,
+                                                 StatementLimits limits) {
+  Result<sqlite3*> writer = connect(file, true);
+  if (!writer) return writer.failure();
+  std::unique_ptr<Database> database(new Database(writer.value(), limits));
+  if (Status migrated = migrate(database->writer_.db, migrations); !migrated) {
+    return migrated.failure();
+  }
+  // The reading connection opens once the file and its schema exist.
+  Result<sqlite3*> reader = connect(file, false);
+  if (!reader) return reader.failure();
+  database->reader_.db = reader.value();
+  database->writer_.guard.install(database->writer_.db);
+  database->reader_.guard.install(database->reader_.db);
   return database;
 }
 
-Database::~Database() { sqlite3_close_v2(db_); }
+Database::Database(sqlite3* writer, StatementLimits limits)
+    : writer_{writer, StatementGuard(limits)}, reader_{nullptr, StatementGuard(limits)} {}
+
+Database::~Database() {
+  sqlite3_close_v2(reader_.db);
+  sqlite3_close_v2(writer_.db);
+}
 
 namespace {
 
 // Prepares the page's statement and binds its values, refusing what the
 // bridge does not run: too long, empty, more than one statement, or a number
 // of values other than the number of placeholders.
-Status prepare(sqlite3* db, std::string_view query, const json::array& values, Statement& stmt,
-               std::vector<std::string>& keep) {
+Status prepare(sqlite3* db, StatementGuard& guard, std::string_view query,
+               const json::array& values, Statement& stmt, std::vector<std::string>& keep) {
+  guard.start();
   if (query.size() > kMaxStatementBytes) {
     return Failure{"statement is longer than " + std::to_string(kMaxStatementBytes) + " bytes"};
   }
   const char* tail = nullptr;
   if (sqlite3_prepare_v3(db, query.data(), static_cast<int>(query.size()), 0, stmt.out(), &tail) !=
       SQLITE_OK) {
-    return sqliteFailure(db);
+    return statementFailure(db, guard);
   }
   if (stmt.get() == nullptr) return Failure{"statement is empty"};
   std::string_view rest(tail, static_cast<std::size_t>(query.data() + query.size() - tail));
@@ -284,29 +270,32 @@ Status prepare(sqlite3* db, std::string_view query, const json::array& values, S
 }  // namespace
 
 Result<json::value> Database::execute(std::string_view query, const json::array& values) {
+  sqlite3* db = writer_.db;
   Statement stmt;
   std::vector<std::string> keep;
-  if (Status prepared = prepare(db_, query, values, stmt, keep); !prepared) {
+  if (Status prepared = prepare(db, writer_.guard, query, values, stmt, keep); !prepared) {
     return prepared.failure();
   }
   int rc;
   while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
   }
-  if (rc != SQLITE_DONE) return sqliteFailure(db_);
-  return json::value(json::array{static_cast<std::int64_t>(sqlite3_changes64(db_)),
-                                 static_cast<std::int64_t>(sqlite3_last_insert_rowid(db_))});
+  if (rc != SQLITE_DONE) return statementFailure(db, writer_.guard);
+  return json::value(json::array{static_cast<std::int64_t>(sqlite3_changes64(db)),
+                                 static_cast<std::int64_t>(sqlite3_last_insert_rowid(db))});
 }
 
 Result<json::value> Database::select(std::string_view query, const json::array& values) {
+  sqlite3* db = reader_.db;
   Statement stmt;
   std::vector<std::string> keep;
-  if (Status prepared = prepare(db_, query, values, stmt, keep); !prepared) {
+  if (Status prepared = prepare(db, reader_.guard, query, values, stmt, keep); !prepared) {
     return prepared.failure();
   }
   json::array rows;
   int columns = sqlite3_column_count(stmt.get());
   int rc;
   while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    if (!reader_.guard.admit(stmt.get())) return statementFailure(db, reader_.guard);
     json::object row;
     row.reserve(columns);
     for (int c = 0; c < columns; ++c) {
@@ -314,7 +303,7 @@ Result<json::value> Database::select(std::string_view query, const json::array& 
     }
     rows.emplace_back(std::move(row));
   }
-  if (rc != SQLITE_DONE) return sqliteFailure(db_);
+  if (rc != SQLITE_DONE) return statementFailure(db, reader_.guard);
   return json::value(std::move(rows));
 }
 

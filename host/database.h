@@ -5,13 +5,19 @@
 //
 //  - values are always bound as parameters, one per placeholder;
 //  - one statement at a time, at most kMaxStatementBytes long;
-//  - an authorizer refuses ATTACH and DETACH, schema changes, transactions,
-//    extension loading, writes to the bookkeeping table and every PRAGMA that
-//    is not a plain read, and SQLite's defensive mode is on;
+//  - a StatementGuard refuses ATTACH and DETACH, schema changes,
+//    transactions, writes to the bookkeeping table, every PRAGMA that is not
+//    a plain read and every SQL function outside a short allow-list; it stops
+//    a statement that runs too long and a result that grows too large.
+//    SQLite's defensive mode is on, extension loading and the FTS3 tokenizer
+//    interface are off;
+//  - `execute` runs on a writing connection and `select` on a read-only one
+//    of its own: in WAL mode a long read never holds up a write, so the two
+//    may be called from two threads, each always from the same one;
 //  - each statement commits on its own with synchronous=FULL in WAL mode, so
 //    a statement reported done survives the process being killed right after.
 //
-// A Database is used by one thread at a time.
+// `execute` and `select` are each used by one thread at a time.
 #pragma once
 
 #include <sqlite3.h>
@@ -24,6 +30,7 @@
 #include <string_view>
 
 #include "core/base/result.h"
+#include "host/statement_guard.h"
 
 namespace kovarra::host {
 
@@ -46,7 +53,8 @@ class Database {
   // migrations it lacks, in version order, each in its own transaction.
   // REQUIRES: versions are distinct and positive.
   static Result<std::unique_ptr<Database>> open(const std::filesystem::path& file,
-                                                std::span<const Migration> migrations);
+                                                std::span<const Migration> migrations,
+                                                StatementLimits limits = {});
 
   ~Database();
   Database(const Database&) = delete;
@@ -56,15 +64,21 @@ class Database {
   // returns [rows affected, last inserted row id].
   Result<boost::json::value> execute(std::string_view query, const boost::json::array& values);
 
-  // Runs a statement and returns its rows, each an object from column name
-  // to value: text for TEXT, numbers for INTEGER and REAL, null for NULL, a
-  // list of byte values for BLOB.
+  // Runs a statement on the read-only connection and returns its rows, each
+  // an object from column name to value: text for TEXT, numbers for INTEGER
+  // and REAL, null for NULL, a list of byte values for BLOB.
   Result<boost::json::value> select(std::string_view query, const boost::json::array& values);
 
  private:
-  explicit Database(sqlite3* db) : db_(db) {}
+  struct Connection {
+    sqlite3* db;
+    StatementGuard guard;
+  };
 
-  sqlite3* db_;
+  Database(sqlite3* writer, StatementLimits limits);
+
+  Connection writer_;
+  Connection reader_;
 };
 
 }  // namespace kovarra::host

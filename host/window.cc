@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "host/closing.h"
 #include "host/downloads.h"
 #include "host/js_value.h"
 #include "host/scheme.h"
@@ -274,6 +275,7 @@ WebKitWebView* openMainWindow(Host& host) {
 
   gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(view));
   addWindowActions(GTK_WINDOW(window), view);
+  waitForSavesOnClose(GTK_WINDOW(window), view);
   if (!host.automation) webkit_web_view_load_uri(view, std::string(kStartAddress).c_str());
   gtk_window_present(GTK_WINDOW(window));
   gtk_widget_grab_focus(GTK_WIDGET(view));

@@ -5,43 +5,49 @@
 namespace kovarra::host {
 
 BridgeWorker::BridgeWorker(SqlBridge& bridge, Permissions permissions, Post post)
-    : bridge_(bridge),
-      permissions_(std::move(permissions)),
-      post_(std::move(post)),
-      thread_([this] { run(); }) {}
+    : bridge_(bridge), permissions_(std::move(permissions)), post_(std::move(post)) {
+  reading_.thread = std::thread([this] { run(reading_); });
+  writing_.thread = std::thread([this] { run(writing_); });
+}
 
 BridgeWorker::~BridgeWorker() {
+  stop(reading_);
+  stop(writing_);
+  bridge_.closeAll();
+}
+
+void BridgeWorker::stop(Lane& lane) {
   {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
+    std::lock_guard lock(lane.mutex);
+    lane.stopping = true;
   }
-  ready_.notify_one();
-  thread_.join();
+  lane.ready.notify_one();
+  lane.thread.join();
 }
 
 void BridgeWorker::submit(BridgeCall call, Reply reply) {
+  Lane& lane = call.command == kSelectCommand ? reading_ : writing_;
   {
-    std::lock_guard lock(mutex_);
-    jobs_.push_back({std::move(call), std::move(reply)});
+    std::lock_guard lock(lane.mutex);
+    lane.jobs.push_back({std::move(call), std::move(reply)});
   }
-  ready_.notify_one();
+  lane.ready.notify_one();
 }
 
-void BridgeWorker::run() {
+void BridgeWorker::run(Lane& lane) {
   for (;;) {
     Job job;
     {
-      std::unique_lock lock(mutex_);
-      ready_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-      if (jobs_.empty()) break;
-      job = std::move(jobs_.front());
-      jobs_.pop_front();
+      std::unique_lock lock(lane.mutex);
+      lane.ready.wait(lock, [&] { return lane.stopping || !lane.jobs.empty(); });
+      if (lane.jobs.empty()) break;
+      job = std::move(lane.jobs.front());
+      lane.jobs.pop_front();
     }
     auto answer = std::make_shared<Result<boost::json::value>>(
         bridge_.call(permissions_, job.call.command, job.call.args));
     post_([reply = std::move(job.reply), answer] { reply(std::move(*answer)); });
   }
-  bridge_.closeAll();
 }
 
 }  // namespace kovarra::host

@@ -1,6 +1,9 @@
-// BridgeWorker runs the bridge's commands on a thread of their own, one after
-// another in the order they arrive, so no statement ever runs on the
-// interface thread. Each answer goes back through `post`, which hands it to
+// BridgeWorker runs the bridge's commands off the interface thread, on two
+// lanes: "plugin:sql|select" on a reading lane, every other command on a
+// writing lane. Each lane runs its commands one after another in the order
+// they arrive, so a save is never held up behind a long read (and a read
+// never waits for a write). A command sent after another's answer arrived
+// sees its effects. Each answer goes back through `post`, which hands it to
 // the interface thread (in the program, the GLib main loop).
 #pragma once
 
@@ -40,16 +43,23 @@ class BridgeWorker {
     Reply reply;
   };
 
-  void run();
+  // One thread and its queue.
+  struct Lane {
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::deque<Job> jobs;
+    bool stopping = false;
+    std::thread thread;
+  };
+
+  void run(Lane& lane);
+  static void stop(Lane& lane);
 
   SqlBridge& bridge_;
   Permissions permissions_;
   Post post_;
-  std::mutex mutex_;
-  std::condition_variable ready_;
-  std::deque<Job> jobs_;
-  bool stopping_ = false;
-  std::thread thread_;
+  Lane reading_;
+  Lane writing_;
 };
 
 }  // namespace kovarra::host

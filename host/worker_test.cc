@@ -72,12 +72,15 @@ TEST(BridgeWorkerTest, CommandsRunOffTheInterfaceThreadInOrderAndReplyThroughPos
                               {"values", json::array{"t" + std::to_string(i), i}}}),
                     collect);
     }
+    interface.run(5);
+    // A read sent after the writes' answers sees them.
     worker.submit(
         makeCall(kSelectCommand,
                  {{"db", db}, {"query", "SELECT group_concat(id) AS ids FROM tournaments"}}),
         collect);
+    interface.run(1);
     worker.submit(makeCall(kCloseCommand, {}), collect);
-    interface.run(7);
+    interface.run(1);
   }
   EXPECT_EQ(answers, (std::vector<std::string>{"[1,1]", "[1,2]", "[1,3]", "[1,4]", "[1,5]",
                                                R"([{"ids":"t0,t1,t2,t3,t4"}])",
@@ -110,6 +113,43 @@ TEST(BridgeWorkerTest, EndingTheWorkerFinishesQueuedCommandsAndClosesTheDatabase
       bridge.call(program, kSelectCommand, {{"db", "sqlite:meloran.db"}, {"query", "SELECT 1"}});
   ASSERT_FALSE(after.ok());
   EXPECT_EQ(after.error(), "database sqlite:meloran.db is not loaded");
+}
+
+// A read that runs until its time limit does not hold up a save sent after
+// it: the save answers first, and the read is stopped with its sentence.
+TEST(BridgeWorkerTest, ALongReadNeverHoldsUpASave) {
+  TestFolder folder;
+  StatementLimits limits;
+  limits.time = std::chrono::milliseconds(1500);
+  SqlBridge bridge(folder.path(),
+                   {{std::string(kTournamentDatabase),
+                     {kTournamentMigrations.begin(), kTournamentMigrations.end()}}},
+                   limits);
+  ASSERT_TRUE(bridge.preload().ok());
+  InterfaceThread interface;
+  std::vector<std::string> answers;
+  auto collect = [&](Result<json::value> result) {
+    answers.push_back(result.ok() ? json::serialize(result.value()) : "error: " + result.error());
+  };
+  {
+    BridgeWorker worker(bridge, Permissions::mainWindow(), interface.post());
+    const json::string_view db = "sqlite:meloran.db";
+    worker.submit(makeCall(kSelectCommand,
+                           {{"db", db},
+                            {"query",
+                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                             "SELECT count(*) AS c FROM n"}}),
+                  collect);
+    worker.submit(
+        makeCall(
+            kExecuteCommand,
+            {{"db", db}, {"query", "INSERT INTO tournaments VALUES ('saved', 'n', 't', 1, '{}')"}}),
+        collect);
+    interface.run(2);
+  }
+  EXPECT_EQ(answers,
+            (std::vector<std::string>{
+                "[1,1]", "error: the statement ran longer than 1.5 seconds and was stopped"}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "core/model/dates.h"
 #include "core/model/record_json.h"
+#include "core/model/repeated_ids.h"
 #include "core/model/validate.h"
 #include "core/operations/display.h"
 #include "core/operations/session_answer.h"
@@ -29,7 +30,8 @@ std::optional<double> fieldNumberArg(const json::object& args, std::string_view 
   if (std::optional<double> n = numberArg(args, key)) {
     return std::isfinite(*n) ? n : std::nullopt;
   }
-  const std::string text(trim(textArg(args, key)));
+  const std::string typed = textArg(args, key);
+  const std::string text(trim(typed));
   if (text.empty()) return std::nullopt;
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
@@ -96,6 +98,9 @@ Answer openRestoredCommand(DeskSession& session, const json::object& args) {
 Answer restoreBackupCommand(DeskSession&, const json::object& args) {
   Result<Tournament> t = parseTournamentExport(textArg(args, "text"));
   if (!t.ok()) return failed(t.error());
+  if (std::optional<std::string> refusal = repeatedIdentifierSentence(t.value())) {
+    return failed(*refusal);
+  }
   return withData(recordData(std::move(t).value()));
 }
 

@@ -165,6 +165,31 @@ TEST(SetupCommands, RestoreReadsTheFileAndOpeningCompletesBaselines) {
   EXPECT_TRUE(snapshot(s).contains("generation"));
 }
 
+// A file whose divisions repeat an id is refused with the kind and the id,
+// and gives nothing to store.
+TEST(SetupCommands, RestoreRefusesRepeatedIdentifiers) {
+  DeskSession s(environment());
+  json::value repeated = json::parse(kDesk);
+  json::array& teams = repeated.as_object().at("teams").as_array();
+  teams.push_back(teams.at(2));
+  json::object read = run(s, "restoreBackup", {{"text", json::serialize(repeated)}});
+  EXPECT_EQ(read.at("error"),
+            "This backup cannot be restored: more than one team has the id \"w2\".");
+  EXPECT_FALSE(read.contains("data"));
+}
+
+// A record already stored with a repeated id still opens and its views read.
+TEST(SetupCommands, AStoredRecordWithRepeatedIdentifiersStillOpens) {
+  DeskSession s(environment());
+  json::value repeated = json::parse(kDesk);
+  json::array& divisions = repeated.as_object().at("divisions").as_array();
+  divisions.push_back(divisions.at(0));
+  json::object open = run(s, "openRestored", {{"tournament", repeated}});
+  EXPECT_EQ(open.at("error"), "");
+  EXPECT_EQ(open.at("notice"), "Tournament restored.");
+  EXPECT_EQ(open.at("view").at("divisionFilter"), "d1");
+}
+
 // --- Divisions and teams through the session's state ---
 
 TEST(SetupCommands, AddingADivisionSelectsIt) {

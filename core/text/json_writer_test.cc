@@ -97,7 +97,9 @@ TEST(JsonWriter, EscapesOnlyWhatJsonStringifyEscapes) {
       {"\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80", "\"\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80\""},
       {"\xE2\x80\xA8\xE2\x80\xA9", "\"\xE2\x80\xA8\xE2\x80\xA9\""},  // U+2028, U+2029 as is
   };
-  for (const auto& [text, json] : cases) {
+  for (const auto& entry : cases) {
+    const std::string_view text = entry.first;
+    const std::string_view json = entry.second;
     EXPECT_EQ(compact([&](JsonWriter& w) { w.string(text); }), json);
     EXPECT_EQ(compact([&](JsonWriter& w) {
                 w.beginObject();
@@ -219,7 +221,9 @@ TEST(JsonWriterValue, WritesParsedValuesAsTheBrowserWouldAfterReadingThem) {
       {R"(["\u00e9\u0001\/", true, null])", "[\"\xC3\xA9\\u0001/\",true,null]"},
       {R"({"a":1,"b":2,"a":3})", R"({"a":3,"b":2})"},
   };
-  for (const auto& [json, canonical] : cases) {
+  for (const auto& entry : cases) {
+    const auto& json = entry.first;
+    const auto& canonical = entry.second;
     EXPECT_EQ(compact([&](JsonWriter& w) { w.value(boost::json::parse(json)); }), canonical)
         << json;
   }

@@ -29,8 +29,11 @@ char32_t nextCodePoint(std::string_view text, std::size_t& pos);
 // positive, like a browser's `<` on strings.
 int compareUtf16(std::string_view a, std::string_view b);
 
-// The text without leading and trailing white space (see isWhiteSpace).
+// The text without leading and trailing white space (see isWhiteSpace). The
+// result is a view into `text`: a temporary string cannot be trimmed, since
+// the view would outlive it (keep the string in a variable first).
 std::string_view trim(std::string_view text);
+std::string_view trim(std::string&& text) = delete;
 
 // True when `text` is empty after trim.
 bool isBlank(std::string_view text);

@@ -4,6 +4,7 @@ import App from "./App.svelte";
 import { exposeForAutomation } from "./automation";
 import { loadCore } from "../core/core";
 import { Desk } from "../state/desk.svelte";
+import { exposeSaveSettling, watchWindowEvents } from "../state/windowEvents";
 import { chooseRepository } from "../storage/chooseRepository";
 import { createBrowserRepository } from "../storage/browserStore";
 import { findSqlBridge } from "../storage/sqlBridge";
@@ -21,6 +22,8 @@ startOfflineWorker(bridge !== undefined, () => updateOffer.offer());
 
 try {
   const desk = new Desk(await loadCore(), repository);
+  watchWindowEvents(window, desk);
+  if (bridge) exposeSaveSettling(window, desk);
   exposeForAutomation(bridge, { repository, refreshList: () => desk.refreshTournamentList() });
   mount(App, { target, props: { desk } });
 } catch (failure) {

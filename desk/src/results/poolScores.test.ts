@@ -59,8 +59,8 @@ describe("entering pool scores", () => {
     });
   });
 
-  it("saves every valid intermediate pair while a stored result is corrected", async () => {
-    const { desk, savesSince } = await scheduledDesk(core, TEAMS);
+  it("records every valid intermediate pair while a stored result is corrected, and stores the last", async () => {
+    const { desk, store, savesSince } = await scheduledDesk(core, TEAMS);
     const id = itemAt(resultsView(desk).cards, 0).matchId;
     typeEdits(desk, id, "a", ["11"]);
     typeEdits(desk, id, "b", ["7"]);
@@ -69,7 +69,10 @@ describe("entering pool scores", () => {
     const saves = await savesSince();
 
     expect(typeEdits(desk, id, "a", ["1", "12"])).toEqual(["completed 1:7", "completed 12:7"]);
-    expect(await saves()).toBe(2);
+    // Typed faster than a save: the newer copy replaced the waiting one.
+    expect(await saves()).toBe(1);
+    const stored = store.saves.at(-1)?.matches.find((m) => m.id === id);
+    expect([stored?.scoreA, stored?.scoreB]).toEqual([12, 7]);
   });
 
   it.each([

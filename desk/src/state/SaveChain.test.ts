@@ -2,7 +2,11 @@
 // when the test says so.
 import { describe, expect, it, vi } from "vitest";
 import type { Tournament } from "../core/records";
-import { StorageError, type TournamentRepository } from "../storage/TournamentRepository";
+import {
+  StaleRecordError,
+  StorageError,
+  type TournamentRepository,
+} from "../storage/TournamentRepository";
 import { PAINT_WAIT_MS, SAVE_FALLBACK, SaveChain, afterNextPaint } from "./SaveChain";
 
 function record(id: string, updatedAt: string): Tournament {
@@ -36,12 +40,21 @@ class SlowStore implements TournamentRepository {
   async get(id: string): Promise<Tournament | undefined> {
     return this.stored.get(id);
   }
-  async save(t: Tournament): Promise<void> {
+  async save(t: Tournament, base?: string): Promise<void> {
     this.events.push(`start ${t.id} ${t.updatedAt}`);
     await this.#permit();
     const failure = this.failNext;
     this.failNext = undefined;
     if (failure) throw failure;
+    this.saveNow(t, base);
+  }
+  // Like the browser store: refuses a save based on an older copy.
+  saveNow(t: Tournament, base?: string): void {
+    const stored = this.stored.get(t.id);
+    if (base !== undefined && stored && stored.updatedAt !== base) {
+      this.events.push(`stale ${t.id} ${t.updatedAt}`);
+      throw new StaleRecordError(stored);
+    }
     this.stored.set(t.id, t);
     this.events.push(`saved ${t.id} ${t.updatedAt}`);
   }
@@ -54,7 +67,11 @@ class SlowStore implements TournamentRepository {
 const tick = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 // The chain over `store`; each save starts at once unless `screen` says when.
-function chainOver(store: SlowStore, screen: () => Promise<void> = () => Promise.resolve()) {
+function chainOver(
+  store: SlowStore,
+  screen: () => Promise<void> = () => Promise.resolve(),
+  resolveConflict?: (stored: Tournament) => Tournament | null,
+) {
   const errors: string[] = [];
   let refreshes = 0;
   const chain = new SaveChain(store, {
@@ -64,31 +81,58 @@ function chainOver(store: SlowStore, screen: () => Promise<void> = () => Promise
     },
     showError: (sentence) => errors.push(sentence),
     yieldToScreen: screen,
+    resolveConflict,
   });
   return { chain, errors, refreshes: () => refreshes };
 }
 
 describe("SaveChain", () => {
-  it("saves one at a time, in order, refreshing after each; the last change wins", async () => {
+  it("keeps one save in flight and one waiting; a newer change replaces the waiting one", async () => {
     const store = new SlowStore();
     const { chain } = chainOver(store);
     const first = chain.save(record("t", "1"));
+    await tick();
+    expect(store.events).toEqual(["start t 1"]);
     const second = chain.save(record("t", "2"));
+    const third = chain.save(record("t", "3")); // replaces the waiting second
+    const other = chain.save(record("u", "1"));
     await tick();
-    expect(store.events).toEqual(["start t 1"]); // the second waits for the first
+    expect(store.events).toEqual(["start t 1"]); // the others wait for the first
     store.release();
-    await first;
-    await tick();
     store.release();
-    await second;
+    store.release();
+    await Promise.all([first, second, third, other]);
+    // The list is refreshed once nothing waits, not between the saves.
     expect(store.events).toEqual([
       "start t 1",
       "saved t 1",
-      "refresh",
-      "start t 2",
-      "saved t 2",
+      "start t 3",
+      "saved t 3",
+      "start u 1",
+      "saved u 1",
       "refresh",
     ]);
+    expect(store.stored.get("t")?.updatedAt).toBe("3");
+  });
+
+  it("takes the newest copy when the save's turn comes", async () => {
+    const store = new SlowStore();
+    const { chain } = chainOver(store);
+    let current = record("t", "1");
+    const takes: string[] = [];
+    const pending = {
+      id: "t",
+      take: () => {
+        takes.push(current.updatedAt);
+        return current;
+      },
+    };
+    void chain.save(pending);
+    current = record("t", "2");
+    void chain.save(pending);
+    store.release();
+    await chain.idle();
+    expect(takes).toEqual(["2"]);
     expect(store.stored.get("t")?.updatedAt).toBe("2");
   });
 
@@ -108,6 +152,7 @@ describe("SaveChain", () => {
     await next;
     expect(errors).toEqual(["Tournament export is missing a date.", SAVE_FALLBACK]);
     expect(refreshes()).toBe(1);
+    expect(chain.pending("t")).toBe(false);
     expect(store.stored.get("t")?.updatedAt).toBe("3");
   });
 
@@ -115,8 +160,8 @@ describe("SaveChain", () => {
     const store = new SlowStore();
     const { chain } = chainOver(store);
     const inFlight = chain.save(record("t", "1"));
-    const queued = chain.save(record("t", "2"));
     await tick();
+    const queued = chain.save(record("t", "2"));
     const ready = chain.drop("t").then(() => store.delete("t"));
     store.release(); // the save in flight finishes first
     await Promise.all([inFlight, queued, ready]);
@@ -128,6 +173,47 @@ describe("SaveChain", () => {
     store.release();
     await afterRestore;
     expect(store.stored.get("t")?.updatedAt).toBe("3");
+  });
+
+  it("saves in place of a newer stored copy what resolveConflict gives, or keeps the stored one", async () => {
+    const store = new SlowStore();
+    const seen: string[] = [];
+    const { chain } = chainOver(store, undefined, (stored) => {
+      seen.push(stored.updatedAt);
+      return stored.updatedAt === "5" ? record("t", "6") : null;
+    });
+    store.stored.set("t", record("t", "5")); // another window saved since "1"
+    chain.track("t", "1");
+    void chain.save(record("t", "2"));
+    store.release();
+    store.release();
+    await chain.idle();
+    expect(seen).toEqual(["5"]);
+    expect(store.events).toEqual(["start t 2", "stale t 2", "start t 6", "saved t 6", "refresh"]);
+    expect(chain.trackedAt("t")).toBe("6");
+
+    store.stored.set("t", record("t", "9"));
+    void chain.save(record("t", "7"));
+    store.release();
+    await chain.idle();
+    expect(seen).toEqual(["5", "9"]);
+    expect(store.stored.get("t")?.updatedAt).toBe("9"); // the newer one is kept
+    expect(chain.trackedAt("t")).toBe("9");
+  });
+
+  it("writes the waiting and the in-flight copies at once when the page goes away", async () => {
+    const store = new SlowStore();
+    const { chain } = chainOver(store);
+    void chain.save(record("t", "1"));
+    await tick(); // in flight, held by the store
+    void chain.save(record("t", "2"));
+    void chain.save(record("u", "1"));
+    expect(chain.flushNow()).toBe(true);
+    expect(store.stored.get("t")?.updatedAt).toBe("2");
+    expect(store.stored.get("u")?.updatedAt).toBe("1");
+    expect(chain.pending("u")).toBe(false);
+    store.release();
+    await chain.idle();
   });
 
   it("lets the change reach the screen before its save starts", async () => {

@@ -1,19 +1,37 @@
 // The save chain: every change of the open tournament is saved as a whole
-// record, one save at a time and in the order of the changes, each followed by
-// a refresh of the tournament list. A failed save shows its sentence (or "Could
-// not save this tournament.") and the chain goes on; nothing is rolled back.
+// record, one save at a time. Per tournament there is at most one save in
+// flight and one waiting: a newer change replaces the waiting save, since the
+// newer copy holds every change the older one had. The tournament list is
+// refreshed once the chain has nothing more waiting, never between queued
+// saves. A failed save shows its sentence (or "Could not save this
+// tournament.") and the chain goes on; nothing is rolled back.
+//
+// Another window may save the same tournament. The chain remembers, per
+// tournament, the `updatedAt` of the copy this window last read or wrote and
+// hands it to the store, which refuses the save when the stored copy has
+// moved on since (StaleRecordError). The chain then asks `resolveConflict`
+// for the record to save in its place: the newer stored record with this
+// window's changes applied again, or nothing when they no longer apply (the
+// newer record is kept).
 //
 // A deleted tournament is never stored again by a save that was still queued:
-// `drop` marks its id so queued saves of it are skipped, and resolves once the
+// `drop` marks its id so its waiting save is skipped, and resolves once the
 // save in flight (if any) has finished, so the deletion runs after it.
 import type { Tournament } from "../core/records";
-import { operatorSentence, type TournamentRepository } from "../storage/TournamentRepository";
+import {
+  StaleRecordError,
+  operatorSentence,
+  type TournamentRepository,
+} from "../storage/TournamentRepository";
 
 export const SAVE_FALLBACK = "Could not save this tournament.";
 
+/** How often one save is tried again on a newer stored record before it gives up. */
+const CONFLICT_ROUNDS = 3;
+
 /**
  * A record to save: the record itself, or its id with a way to take the
- * record when the save's turn comes (a copy kept at the moment of the change).
+ * newest copy when the save's turn comes.
  */
 export type PendingSave = Tournament | { id: string; take(): Tournament | null };
 
@@ -39,19 +57,41 @@ export function afterNextPaint(): Promise<void> {
 }
 
 export interface SaveChainHooks {
-  /** Reloads the home list; called after every save that succeeded. */
+  /** Reloads the home list; called once the chain has nothing more waiting. */
   refresh(): Promise<void>;
   /** Shows an error notice. */
   showError(sentence: string): void;
   /** Waited for before each save starts; defaults to afterNextPaint. */
   yieldToScreen?(): Promise<void>;
+  /**
+   * Another window stored `stored` since this window last read or wrote it:
+   * the record to save instead, or null to keep the stored one.
+   */
+  resolveConflict?(stored: Tournament): Tournament | null;
+  /** `record` reached the store. */
+  stored?(record: Tournament): void;
+}
+
+interface Waiting {
+  pending: PendingSave;
+  settled: Promise<void>;
+  settle(): void;
+}
+
+function take(pending: PendingSave): Tournament | null {
+  return "take" in pending ? pending.take() : pending;
 }
 
 export class SaveChain {
   readonly #repository: TournamentRepository;
   readonly #hooks: SaveChainHooks;
-  #tail: Promise<void> = Promise.resolve();
   readonly #dropped = new Set<string>();
+  // Waiting saves by tournament id, in the order they were first queued.
+  readonly #waiting = new Map<string, Waiting>();
+  // The `updatedAt` of the copy this window last read or wrote, by id.
+  readonly #bases = new Map<string, string>();
+  #running: Promise<void> | null = null;
+  #inFlight: Tournament | null = null;
 
   constructor(repository: TournamentRepository, hooks: SaveChainHooks) {
     this.#repository = repository;
@@ -59,29 +99,36 @@ export class SaveChain {
   }
 
   /**
-   * Queues a save of `pending` (already stamped and copied by the caller).
-   * The promise settles when this step has finished; it never rejects.
+   * Queues a save of `pending`, replacing a save of the same tournament that
+   * is still waiting. The promise settles once this save (or the newer one
+   * that replaced it) has finished; it never rejects.
    */
   save(pending: PendingSave): Promise<void> {
-    const step = this.#tail.then(async () => {
-      await (this.#hooks.yieldToScreen ?? afterNextPaint)();
-      // Taken even when skipped, so the copies kept for later saves stay in order.
-      const record = "take" in pending ? pending.take() : pending;
-      if (!record || this.#dropped.has(pending.id)) return;
-      try {
-        await this.#repository.save(record);
-      } catch (failure) {
-        this.#hooks.showError(operatorSentence(failure, SAVE_FALLBACK));
-        return;
-      }
-      try {
-        await this.#hooks.refresh();
-      } catch {
-        // The refresh reports its own failures.
-      }
-    });
-    this.#tail = step;
-    return step;
+    const waiting = this.#waiting.get(pending.id);
+    if (waiting) {
+      waiting.pending = pending;
+      return waiting.settled;
+    }
+    let settle!: () => void;
+    const settled = new Promise<void>((resolve) => (settle = resolve));
+    this.#waiting.set(pending.id, { pending, settled, settle });
+    this.#running ??= this.#run();
+    return settled;
+  }
+
+  /** The copy of tournament `id` this window last read or wrote was stamped `updatedAt`. */
+  track(id: string, updatedAt: string): void {
+    this.#bases.set(id, updatedAt);
+  }
+
+  /** The `updatedAt` of the copy of tournament `id` this window last read or wrote. */
+  trackedAt(id: string): string | undefined {
+    return this.#bases.get(id);
+  }
+
+  /** True while a save of tournament `id` waits or is in flight. */
+  pending(id: string): boolean {
+    return this.#waiting.has(id) || this.#inFlight?.id === id;
   }
 
   /**
@@ -90,7 +137,12 @@ export class SaveChain {
    */
   drop(id: string): Promise<void> {
     this.#dropped.add(id);
-    return this.#tail;
+    const waiting = this.#waiting.get(id);
+    if (waiting) {
+      this.#waiting.delete(id);
+      waiting.settle();
+    }
+    return this.idle();
   }
 
   /** Saves of tournament `id` reach the store again (it was restored or re-created). */
@@ -100,6 +152,112 @@ export class SaveChain {
 
   /** Resolves when every queued save has finished. */
   idle(): Promise<void> {
-    return this.#tail;
+    return this.#running ?? Promise.resolve();
+  }
+
+  /**
+   * Writes the newest copy of every waiting save, and the save in flight,
+   * at once through the store's synchronous write (the page is going away).
+   * Returns false when the store has none.
+   */
+  flushNow(): boolean {
+    const saveNow = this.#repository.saveNow?.bind(this.#repository);
+    if (!saveNow) return false;
+    const records: Tournament[] = [];
+    for (const [id, waiting] of this.#waiting) {
+      this.#waiting.delete(id);
+      const record = take(waiting.pending);
+      if (record) records.push(record);
+      waiting.settle();
+    }
+    if (this.#inFlight && !records.some((r) => r.id === this.#inFlight?.id)) {
+      records.push(this.#inFlight);
+    }
+    for (const record of records) {
+      if (this.#dropped.has(record.id)) continue;
+      try {
+        this.#write(record, (attempt, base) => saveNow(attempt, base));
+      } catch {
+        // Nothing more can be done while the page goes away.
+      }
+    }
+    return true;
+  }
+
+  async #run(): Promise<void> {
+    let stored = false;
+    while (this.#waiting.size > 0) {
+      // Changes made meanwhile replace the waiting copy.
+      await (this.#hooks.yieldToScreen ?? afterNextPaint)();
+      const next = this.#waiting.entries().next();
+      if (next.done) break;
+      const [id, waiting] = next.value;
+      this.#waiting.delete(id);
+      const record = take(waiting.pending);
+      if (record && !this.#dropped.has(id)) {
+        this.#inFlight = record;
+        try {
+          stored = (await this.#store(record)) || stored;
+        } finally {
+          this.#inFlight = null;
+        }
+      }
+      if (this.#waiting.size === 0 && stored) {
+        stored = false;
+        try {
+          await this.#hooks.refresh();
+        } catch {
+          // The refresh reports its own failures.
+        }
+      }
+      waiting.settle();
+    }
+    this.#running = null;
+  }
+
+  // Saves one record, giving way to a newer stored copy as resolveConflict
+  // says; true when something was written.
+  async #store(record: Tournament): Promise<boolean> {
+    try {
+      let attempt: Tournament | null = record;
+      for (let round = 0; attempt && round < CONFLICT_ROUNDS; round++) {
+        const base = this.#bases.get(attempt.id);
+        try {
+          await this.#repository.save(attempt, base);
+          this.#bases.set(attempt.id, attempt.updatedAt);
+          this.#hooks.stored?.(attempt);
+          return true;
+        } catch (failure) {
+          attempt = this.#giveWay(failure);
+        }
+      }
+      return false;
+    } catch (failure) {
+      this.#hooks.showError(operatorSentence(failure, SAVE_FALLBACK));
+      return false;
+    }
+  }
+
+  // The synchronous form of #store, for the page going away.
+  #write(record: Tournament, saveNow: (record: Tournament, base?: string) => void): void {
+    let attempt: Tournament | null = record;
+    for (let round = 0; attempt && round < CONFLICT_ROUNDS; round++) {
+      try {
+        saveNow(attempt, this.#bases.get(attempt.id));
+        this.#bases.set(attempt.id, attempt.updatedAt);
+        this.#hooks.stored?.(attempt);
+        return;
+      } catch (failure) {
+        attempt = this.#giveWay(failure);
+      }
+    }
+  }
+
+  // After a refused save: the record to try next, null to keep the stored
+  // one; any other failure is thrown on.
+  #giveWay(failure: unknown): Tournament | null {
+    if (!(failure instanceof StaleRecordError) || !this.#hooks.resolveConflict) throw failure;
+    this.#bases.set(failure.stored.id, failure.stored.updatedAt);
+    return this.#hooks.resolveConflict(failure.stored);
   }
 }

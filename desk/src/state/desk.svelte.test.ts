@@ -81,14 +81,21 @@ describe("creating a tournament", () => {
 });
 
 describe("the save cycle", () => {
-  it("saves two quick changes in order, the later stamp last", async () => {
+  it("saves quick changes as one newest copy once the earlier save is done, the later stamp last", async () => {
     const { desk, store } = await created();
+    let open!: () => void;
+    store.gate = new Promise((resolve) => (open = resolve));
     desk.run("addDivision", { name: "Open" });
+    await new Promise((resolve) => setTimeout(resolve, 150)); // its save is in flight
     desk.run("addDivision", { name: "Senior" });
+    desk.run("addDivision", { name: "Junior" }); // replaces the waiting save
+    store.gate = null;
+    open();
     await desk.idle();
-    const [, first, second] = store.saves;
+    const [, first, second, third] = store.saves;
     expect(first?.divisions.map((d) => d.name)).toEqual(["Open"]);
-    expect(second?.divisions.map((d) => d.name)).toEqual(["Open", "Senior"]);
+    expect(second?.divisions.map((d) => d.name)).toEqual(["Open", "Senior", "Junior"]);
+    expect(third).toBeUndefined();
     expect(second!.updatedAt > first!.updatedAt).toBe(true);
     expect(store.records.get(second!.id)).toBe(second);
     expect(desk.tournament?.updatedAt).toBe(second?.updatedAt);
@@ -260,6 +267,50 @@ describe("restoring", () => {
     await desk.restoreBackup(file("not json"));
     expect(desk.notices.current).toEqual({ text: "That file is not valid JSON.", error: true });
     expect(desk.view.open).toBe(false);
+    expect(store.saves).toHaveLength(0);
+  });
+
+  it("refuses a file whose teams repeat an id, naming both, and stores nothing", async () => {
+    const store = checkedStore();
+    const desk = new Desk(core, store, platform().p);
+    const team = { id: "w1", divisionId: "d1", name: "Ann / Bo" };
+    const record = {
+      id: "dup",
+      name: "Dup Cup",
+      date: "2025-05-03",
+      location: "",
+      courtCount: 2,
+      createdAt: "2025-05-01T10:00:00.000Z",
+      updatedAt: "2025-05-01T10:00:00.000Z",
+      divisions: [{ id: "d1", name: "Open" }],
+      teams: [team, { ...team, name: "Cat / Di" }],
+      pools: [],
+      poolMemberships: [],
+      matches: [],
+    };
+    await desk.restoreBackup(file(JSON.stringify(record)));
+    expect(desk.notices.current).toEqual({
+      text: 'This backup cannot be restored: more than one team has the id "w1".',
+      error: true,
+    });
+    expect(desk.view.open).toBe(false);
+    expect(store.saves).toHaveLength(0);
+  });
+
+  it("refuses a file larger than the store could hold at once, without reading it", async () => {
+    const store = checkedStore();
+    Object.defineProperty(store, "backupLimit", { value: { bytes: 10, sentence: "Too large." } });
+    const desk = new Desk(core, store, platform().p);
+    let read = false;
+    const large = new Blob(["x".repeat(11)]);
+    large.arrayBuffer = async () => {
+      read = true;
+      return new ArrayBuffer(0);
+    };
+    await desk.restoreBackup(large);
+    expect(desk.notices.current).toEqual({ text: "Too large.", error: true });
+    expect(read).toBe(false);
+    expect(desk.readingBackup).toBe(false);
     expect(store.saves).toHaveLength(0);
   });
 });

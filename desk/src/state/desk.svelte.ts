@@ -10,11 +10,25 @@ import type { Core } from "../core/core";
 import type { Tournament } from "../core/records";
 import type { DeskAnswer, DeskArgs, DeskSession, DeskView } from "../core/session";
 import { HomeList, LIST_FALLBACK } from "../app/homeList.svelte";
+import { readBackupFile } from "../backup/backupReader";
 import { offerDownload, type DownloadFile } from "../backup/download";
 import { sequenceNeighbour } from "../shell/sections";
-import { operatorSentence, type TournamentRepository } from "../storage/TournamentRepository";
+import {
+  DESKTOP_BACKUP_LIMIT,
+  StorageFullError,
+  operatorSentence,
+  type TournamentRepository,
+} from "../storage/TournamentRepository";
 import { Notices } from "./notices.svelte";
 import { SaveChain } from "./SaveChain";
+import { ChangeLog } from "./changeLog";
+import {
+  KEPT_NEWER_ERROR,
+  MERGED_NOTICE,
+  RELOADED_NOTICE,
+  openInPlace,
+  reapplyChanges,
+} from "./conflicts";
 
 export const CREATE_FALLBACK = "Could not create this tournament.";
 export const OPEN_FALLBACK = "Could not open that tournament.";
@@ -74,6 +88,8 @@ export class Desk {
   readonly #repository: TournamentRepository;
   readonly #chain: SaveChain;
   readonly #platform: DeskPlatform;
+  // The changes of the open tournament the store may not hold yet.
+  readonly #changes = new ChangeLog();
 
   #view = $state.raw<DeskView>(CLOSED_VIEW);
   #revision = $state(0);
@@ -91,6 +107,7 @@ export class Desk {
   sheetRound = $state("all");
   poolDrafts = $state.raw<Record<string, PoolDraft>>({});
   draggedTeam = $state<string | null>(null);
+  readingBackup = $state(false);
 
   constructor(core: Core, repository: TournamentRepository, platform = browserPlatform) {
     this.#core = core;
@@ -100,6 +117,8 @@ export class Desk {
     this.#chain = new SaveChain(repository, {
       refresh: () => this.refreshTournamentList(),
       showError: (sentence) => this.notices.showError(sentence),
+      resolveConflict: (stored) => this.#resolveConflict(stored),
+      stored: (record) => this.#changes.stored(record),
     });
     this.#resetForm();
   }
@@ -150,13 +169,17 @@ export class Desk {
   /** Runs a command without a question: shows its notice, saves its change. */
   run<Data = unknown>(name: string, args: DeskArgs = {}): DeskAnswer<Data> {
     const filter = this.#view.divisionFilter;
-    const answer = this.#session.run<Data>(name, { now: this.#platform.now(), ...args });
+    const place = { section: this.#view.section, divisionFilter: filter };
+    const withNow = { now: this.#platform.now(), ...args };
+    const answer = this.#session.run<Data>(name, withNow);
     this.#view = answer.view;
     if (answer.view.divisionFilter !== filter) this.#resetRounds();
     if (answer.error) this.notices.showError(answer.error);
     else if (answer.notice) this.notices.show(answer.notice);
-    if (answer.changed) this.saveCurrentTournament();
-    else this.#revision++;
+    if (answer.changed) {
+      this.#changes.add({ name, args: withNow, place });
+      this.saveCurrentTournament();
+    } else this.#revision++;
     return answer;
   }
 
@@ -204,9 +227,35 @@ export class Desk {
    */
   saveCurrentTournament(): void {
     if (!this.#view.open) return;
-    this.#session.run("stamp", { now: this.#platform.now(), hold: true });
+    this.#session.run("stamp", { now: this.#platform.now() });
     this.#revision++;
-    void this.#chain.save({ id: this.#openId, take: () => this.#session.takeHeld() });
+    // The newest copy is taken when the save's turn comes; a newer change
+    // before then replaces this save.
+    const id = this.#openId;
+    void this.#chain.save({ id, take: () => this.#takeOpen(id) });
+  }
+
+  /** Writes the newest copy of every pending save at once (the page is going away). */
+  flushSaves(): boolean {
+    return this.#chain.flushNow();
+  }
+
+  /**
+   * Another window changed the store: the list is read again, and the open
+   * tournament, when it changed there and this window has no unsaved change
+   * of it, is shown in its stored version.
+   */
+  async storeChangedElsewhere(): Promise<void> {
+    await this.refreshTournamentList();
+    const id = this.#openId;
+    if (!id || this.#chain.pending(id) || !this.#changes.empty) return;
+    const stored = await this.#repository.get(id).catch(() => undefined);
+    if (!stored || id !== this.#openId || this.#chain.pending(id) || !this.#changes.empty) return;
+    if (stored.updatedAt === this.#chain.trackedAt(id)) return;
+    this.#chain.track(id, stored.updatedAt);
+    this.#view = openInPlace(this.#session, stored, this.#view);
+    this.#revision++;
+    this.notices.show(RELOADED_NOTICE);
   }
 
   async refreshTournamentList(): Promise<void> {
@@ -237,12 +286,15 @@ export class Desk {
   }
 
   openTournament(stored: Tournament): void {
+    this.#settleOpen();
+    this.#chain.track(stored.id, stored.updatedAt);
     this.deleteArmed = false;
     const answer = this.#session.run("open", { tournament: stored });
     this.#afterOpen(answer, stored.id);
   }
 
   closeTournament(): void {
+    this.#settleOpen();
     this.run("close");
     this.#openId = "";
     this.deleteArmed = false;
@@ -266,29 +318,40 @@ export class Desk {
       return;
     }
     this.#chain.allow(record.id);
+    this.#chain.track(record.id, record.updatedAt);
     await this.refreshTournamentList();
     this.deleteArmed = false;
+    this.#settleOpen();
     this.#afterOpen(this.#session.run("openCreated", { tournament: record }), record.id);
     this.createOpen = false;
     this.#resetForm();
   }
 
-  /** Stores the tournament a backup file holds and opens it. */
+  /**
+   * Stores the tournament a backup file holds and opens it. The file is read
+   * off the interface thread while `readingBackup` is set.
+   */
   async restoreBackup(file: Blob | undefined): Promise<void> {
-    if (!file) return;
+    if (!file || this.readingBackup) return;
+    this.readingBackup = true;
     try {
-      const text = this.#core.decodeUtf8(new Uint8Array(await file.arrayBuffer()));
-      const read = this.#session.run<{ tournament: Tournament }>("restoreBackup", { text });
-      if (read.error) return this.notices.showError(read.error);
-      const record = read.data?.tournament;
-      if (!record) return this.notices.showError(OPEN_FALLBACK);
+      const limit = this.#repository.backupLimit ?? DESKTOP_BACKUP_LIMIT;
+      const read = await readBackupFile(file, limit, () => Promise.resolve(this.#core));
+      if (read.kind === "refused") return this.notices.showError(read.sentence);
+      if (read.kind === "failed") return this.notices.showError(OPEN_FALLBACK);
+      const record = read.tournament;
       await this.#repository.save(record);
       this.#chain.allow(record.id);
+      this.#chain.track(record.id, record.updatedAt);
       await this.refreshTournamentList();
       this.deleteArmed = false;
+      this.#settleOpen();
       this.#afterOpen(this.#session.run("openRestored", { tournament: record }), record.id);
     } catch (failure) {
-      this.notices.showError(operatorSentence(failure, OPEN_FALLBACK));
+      const full = failure instanceof StorageFullError && this.#repository.backupLimit;
+      this.notices.showError(full ? full.sentence : operatorSentence(failure, OPEN_FALLBACK));
+    } finally {
+      this.readingBackup = false;
     }
   }
 
@@ -332,7 +395,49 @@ export class Desk {
 
   // --- Internals ---
 
+  // The open tournament's newest copy, for a save of tournament `id`.
+  #takeOpen(id: string): Tournament | null {
+    if (id !== this.#openId || !this.#view.open) return null;
+    const record = this.#session.snapshot();
+    return record ? this.#changes.taken(record) : null;
+  }
+
+  // Before another tournament is opened (or none): a save of the open one
+  // still waiting takes its newest copy now, while it is still open.
+  #settleOpen(): void {
+    const id = this.#openId;
+    if (!id || !this.#view.open || !this.#chain.pending(id)) return;
+    const record = this.#takeOpen(id);
+    if (record) void this.#chain.save(record);
+  }
+
+  // Another window stored a newer copy of a tournament this window saves.
+  #resolveConflict(stored: Tournament): Tournament | null {
+    if (stored.id !== this.#openId || !this.#view.open) {
+      this.notices.showError(KEPT_NEWER_ERROR);
+      this.#changes.clear();
+      return null;
+    }
+    const { applied, view } = reapplyChanges(
+      this.#session,
+      stored,
+      this.#view,
+      this.#changes.changes,
+    );
+    this.#view = view;
+    this.#revision++;
+    if (!applied) {
+      this.#changes.clear();
+      this.notices.showError(KEPT_NEWER_ERROR);
+      return null;
+    }
+    this.#view = this.#session.run("stamp", { now: this.#platform.now() }).view;
+    this.notices.show(MERGED_NOTICE);
+    return this.#takeOpen(stored.id);
+  }
+
   #afterOpen(answer: DeskAnswer, id: string): void {
+    this.#changes.clear();
     this.#view = answer.view;
     if (answer.error) {
       this.notices.showError(answer.error);

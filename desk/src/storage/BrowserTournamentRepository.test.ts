@@ -6,7 +6,12 @@ import {
   LEGACY_STORAGE_KEY,
   STORAGE_KEY,
 } from "./BrowserTournamentRepository";
-import { operatorSentence, StorageError } from "./TournamentRepository";
+import {
+  operatorSentence,
+  StaleRecordError,
+  StorageError,
+  StorageFullError,
+} from "./TournamentRepository";
 import { MemoryStorage, SerialLocks } from "./testStorage";
 
 let core: Core;
@@ -277,5 +282,55 @@ describe("BrowserTournamentRepository in two windows at once", () => {
     const locks = new SerialLocks();
     expect(await twoWindows(locks)).toEqual(["c", "b"]);
     expect(locks.requested).toEqual([STORAGE_KEY, STORAGE_KEY, STORAGE_KEY]);
+  });
+});
+
+describe("BrowserTournamentRepository and another window's newer copy", () => {
+  const stamped = (updatedAt: string) => tournament("a", { updatedAt });
+
+  it("refuses a save based on an older copy, with the stored record, and writes nothing", async () => {
+    const storage = new MemoryStorage({
+      [STORAGE_KEY]: current(stamped("2025-05-01T10:00:05.000Z")),
+    });
+    const items = storage.snapshot();
+    for (const write of [
+      () => store(storage).save(stamped("2025-05-01T10:00:09.000Z"), "2025-05-01T10:00:01.000Z"),
+      async () => {
+        const repository = store(storage);
+        await repository.list();
+        repository.saveNow(stamped("2025-05-01T10:00:09.000Z"), "2025-05-01T10:00:01.000Z");
+      },
+    ]) {
+      const failure = await write().catch((e: unknown) => e);
+      expect(failure).toBeInstanceOf(StaleRecordError);
+      expect((failure as StaleRecordError).stored.updatedAt).toBe("2025-05-01T10:00:05.000Z");
+      expect(storage.snapshot()).toEqual(items);
+    }
+  });
+
+  it("saves when the stored copy is the base or missing, and without a base", async () => {
+    const cases: [string | undefined, string, string | undefined][] = [
+      ["2025-05-01T10:00:05.000Z", "2025-05-01T10:00:09.000Z", "2025-05-01T10:00:05.000Z"],
+      [undefined, "2025-05-01T10:00:09.000Z", "2025-05-01T10:00:01.000Z"],
+      ["2025-05-01T10:00:05.000Z", "2025-05-01T10:00:09.000Z", undefined],
+    ];
+    for (const [storedAt, savedAt, base] of cases) {
+      const storage = new MemoryStorage(
+        storedAt ? { [STORAGE_KEY]: current(stamped(storedAt)) } : {},
+      );
+      await store(storage).save(stamped(savedAt), base);
+      expect((await store(storage).list()).map((t) => t.updatedAt)).toEqual([savedAt]);
+    }
+  });
+
+  it("tells a full storage apart, still without a sentence of its own", async () => {
+    const storage = new MemoryStorage({}, 100);
+    const failure = await store(storage)
+      .save(a)
+      .catch((e: unknown) => e);
+    expect(failure).toBeInstanceOf(StorageFullError);
+    expect(operatorSentence(failure, "Could not save this tournament.")).toBe(
+      "Could not save this tournament.",
+    );
   });
 });

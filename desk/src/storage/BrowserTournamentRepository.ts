@@ -9,9 +9,19 @@
 // that at once would each write a list without the other's change, so where
 // the platform has a lock manager the read and the write happen under one
 // lock shared by every window of the site; without one they run directly.
+// Under that lock a save given a base `updatedAt` checks that the stored copy
+// is still the one the window last read or wrote, and refuses with
+// StaleRecordError when another window saved it since. `saveNow` does the
+// same at once, without the lock, for a page that is going away.
 import type { Core } from "../core/core";
 import type { Tournament } from "../core/records";
-import { StorageError, type TournamentRepository } from "./TournamentRepository";
+import {
+  StaleRecordError,
+  StorageError,
+  StorageFullError,
+  type BackupLimit,
+  type TournamentRepository,
+} from "./TournamentRepository";
 
 export const STORAGE_KEY = "kovarra:tournaments";
 export const LEGACY_STORAGE_KEY = "meloran:tournaments";
@@ -25,11 +35,23 @@ export interface StoreLocks {
   request<T>(name: string, critical: () => Promise<T>): Promise<T>;
 }
 
+/**
+ * A browser keeps about five million characters per site (ten megabytes as
+ * UTF-16); a backup file of more than 16 MB holds more than that even after
+ * its indentation is dropped, so it could never be stored.
+ */
+export const BROWSER_BACKUP_LIMIT: BackupLimit = {
+  bytes: 16 * 1024 * 1024,
+  sentence: "This backup is too large for this browser's storage.",
+};
+
 export class BrowserTournamentRepository implements TournamentRepository {
+  readonly backupLimit = BROWSER_BACKUP_LIMIT;
   readonly #storage: KeyValueStorage | undefined;
   readonly #load: () => Promise<Core>;
   readonly #locks: StoreLocks | undefined;
   #core: Promise<Core> | undefined;
+  #loaded: Core | undefined;
 
   /**
    * `storage` is undefined where the platform has none: the store is then
@@ -59,16 +81,17 @@ export class BrowserTournamentRepository implements TournamentRepository {
     return (await this.list()).find((t) => t.id === id);
   }
 
-  async save(tournament: Tournament): Promise<void> {
-    const storage = this.#storage;
-    if (!storage) return;
+  async save(tournament: Tournament, base?: string): Promise<void> {
+    if (!this.#storage) return;
     const core = await this.#loadCore();
     const record = core.validateTournament(tournament);
-    await this.#exclusive(async () => {
-      // A list that cannot be read fails here, before anything is written.
-      const others = (await this.list()).filter((t) => t.id !== record.id);
-      replace(storage, core.writeStoredTournaments([record, ...others]));
-    });
+    await this.#exclusive(async () => this.#write(core, record, base));
+  }
+
+  saveNow(tournament: Tournament, base?: string): void {
+    const core = this.#loaded;
+    if (!this.#storage || !core) return;
+    this.#write(core, core.validateTournament(tournament), base);
   }
 
   async delete(id: string): Promise<void> {
@@ -82,8 +105,23 @@ export class BrowserTournamentRepository implements TournamentRepository {
   }
 
   #loadCore(): Promise<Core> {
-    this.#core ??= this.#load();
+    this.#core ??= this.#load().then((core) => (this.#loaded = core));
     return this.#core;
+  }
+
+  // Reads the list, checks the stored copy against `base` and writes the
+  // record first. A list that cannot be read fails before anything is written.
+  #write(core: Core, record: Tournament, base: string | undefined): void {
+    const storage = this.#storage;
+    if (!storage) return;
+    const text = read(storage, STORAGE_KEY) ?? read(storage, LEGACY_STORAGE_KEY);
+    const all = text ? core.readStoredTournaments(text) : [];
+    const stored = all.find((t) => t.id === record.id);
+    if (base !== undefined && stored && stored.updatedAt !== base) {
+      throw new StaleRecordError(stored);
+    }
+    const others = all.filter((t) => t.id !== record.id);
+    replace(storage, core.writeStoredTournaments([record, ...others]));
   }
 
   #exclusive(critical: () => Promise<void>): Promise<void> {
@@ -109,6 +147,9 @@ function attempt<T>(action: string, run: () => T): T {
     return run();
   } catch (reason) {
     const text = reason instanceof Error ? `${reason.name}: ${reason.message}` : String(reason);
+    if (reason instanceof Error && reason.name === "QuotaExceededError") {
+      throw new StorageFullError(`Browser storage is full ${action}: ${text}`, { cause: reason });
+    }
     throw new StorageError(`Browser storage failed ${action}: ${text}`, { cause: reason });
   }
 }

@@ -4,9 +4,10 @@
 // the call on unchanged; when creating it failed, every operation fails with
 // that same failure.
 import type { Tournament } from "../core/records";
-import type { TournamentRepository } from "./TournamentRepository";
+import { DESKTOP_BACKUP_LIMIT, type TournamentRepository } from "./TournamentRepository";
 
 export class DeferredDesktopRepository implements TournamentRepository {
+  readonly backupLimit = DESKTOP_BACKUP_LIMIT;
   readonly #repository: Promise<TournamentRepository>;
 
   /** Starts `create` at once. */
@@ -23,8 +24,8 @@ export class DeferredDesktopRepository implements TournamentRepository {
     return (await this.#repository).get(id);
   }
 
-  async save(tournament: Tournament): Promise<void> {
-    return (await this.#repository).save(tournament);
+  async save(tournament: Tournament, base?: string): Promise<void> {
+    return (await this.#repository).save(tournament, base);
   }
 
   async delete(id: string): Promise<void> {

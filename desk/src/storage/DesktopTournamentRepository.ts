@@ -5,7 +5,7 @@
 // inspection. Every value is bound as a parameter.
 import type { Core } from "../core/core";
 import type { Tournament } from "../core/records";
-import type { TournamentRepository } from "./TournamentRepository";
+import { DESKTOP_BACKUP_LIMIT, type TournamentRepository } from "./TournamentRepository";
 import { SqlDatabase, type SqlBridge } from "./sqlBridge";
 
 export const DESKTOP_DATABASE = "sqlite:meloran.db";
@@ -31,6 +31,7 @@ interface StoredRow {
 }
 
 export class DesktopTournamentRepository implements TournamentRepository {
+  readonly backupLimit = DESKTOP_BACKUP_LIMIT;
   readonly #core: Core;
   readonly #now: () => number;
   readonly #database: Promise<SqlDatabase>;

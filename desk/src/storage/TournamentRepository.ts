@@ -4,13 +4,37 @@
 // that cannot be read), or a StorageError when the store itself failed.
 import type { Tournament } from "../core/records";
 
+/** The largest backup file a store takes, and the sentence refusing a larger one. */
+export interface BackupLimit {
+  bytes: number;
+  sentence: string;
+}
+
+/**
+ * Backup files the desktop store takes: far above any real tournament, and
+ * inside what one answer of the desktop program's bridge carries.
+ */
+export const DESKTOP_BACKUP_LIMIT: BackupLimit = {
+  bytes: 64 * 1024 * 1024,
+  sentence: "This backup is too large to restore.",
+};
+
 export interface TournamentRepository {
+  /** The largest backup file this store could hold. */
+  readonly backupLimit?: BackupLimit;
   /** Every stored tournament, in the repository's order. */
   list(): Promise<Tournament[]>;
   /** The tournament with this id, or undefined. */
   get(id: string): Promise<Tournament | undefined>;
-  /** Inserts the record, or replaces the stored record with the same id. */
-  save(tournament: Tournament): Promise<void>;
+  /**
+   * Inserts the record, or replaces the stored record with the same id. With
+   * `base` (the `updatedAt` of the copy the caller last read or wrote), a
+   * store that can tell refuses with StaleRecordError when its copy has
+   * moved on since.
+   */
+  save(tournament: Tournament, base?: string): Promise<void>;
+  /** The same as `save`, done before returning; only stores that can (the browser's). */
+  saveNow?(tournament: Tournament, base?: string): void;
   /** Removes the record with this id; nothing happens when there is none. */
   delete(id: string): Promise<void>;
 }
@@ -23,6 +47,31 @@ export class StorageError extends Error {
   constructor(message: string, options?: ErrorOptions) {
     super(message, options);
     this.name = "StorageError";
+  }
+}
+
+/**
+ * Another window saved this tournament after the copy the save was based on:
+ * `stored` is the record the store holds now.
+ */
+export class StaleRecordError extends Error {
+  readonly stored: Tournament;
+  constructor(stored: Tournament) {
+    super("The stored tournament is newer than the one being saved.");
+    this.name = "StaleRecordError";
+    this.stored = stored;
+  }
+}
+
+/**
+ * The storage is full: the record did not fit. Like every failure of the
+ * store it shows the operation's fallback sentence, except where the
+ * operation has a sentence of its own for it (restoring a backup).
+ */
+export class StorageFullError extends StorageError {
+  constructor(message: string, options?: ErrorOptions) {
+    super(message, options);
+    this.name = "StorageFullError";
   }
 }
 

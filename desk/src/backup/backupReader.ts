@@ -1,0 +1,54 @@
+// Reading a chosen backup file off the interface thread. A file larger than
+// the store could ever hold is refused at once, before a byte of it is read.
+// Otherwise a worker with its own core reads and checks it, within a time
+// limit; only where the platform has no workers does the page read the file
+// itself.
+import type { Core } from "../core/core";
+import type { BackupReading, BackupRequest } from "./backupMessages";
+import { readBackupWithCore } from "./readBackup";
+
+import type { BackupLimit } from "../storage/TournamentRepository";
+
+/** How long reading one file may take before the worker is stopped. */
+export const READ_TIME_LIMIT_MS = 60_000;
+export const TOO_SLOW = "Reading this backup took too long; it was stopped.";
+
+export async function readBackupFile(
+  file: Blob,
+  limit: BackupLimit,
+  core: () => Promise<Core>,
+): Promise<BackupReading> {
+  if (file.size > limit.bytes) return { kind: "refused", sentence: limit.sentence };
+  if (typeof Worker === "undefined") return readBackupWithCore(file, await core());
+  return inWorker(file);
+}
+
+function inWorker(file: Blob): Promise<BackupReading> {
+  return new Promise((resolve) => {
+    let worker: Worker;
+    try {
+      worker = new Worker(new URL("./backupReader.worker.ts", import.meta.url), {
+        type: "module",
+      });
+    } catch (failure) {
+      resolve({ kind: "failed", reason: String(failure) });
+      return;
+    }
+    const finish = (reading: BackupReading) => {
+      clearTimeout(timer);
+      worker.terminate();
+      resolve(reading);
+    };
+    const timer = setTimeout(
+      () => finish({ kind: "refused", sentence: TOO_SLOW }),
+      READ_TIME_LIMIT_MS,
+    );
+    worker.onmessage = (event: MessageEvent<BackupReading>) => finish(event.data);
+    worker.onerror = (event) => {
+      event.preventDefault();
+      finish({ kind: "failed", reason: event.message || "the backup worker failed" });
+    };
+    const request: BackupRequest = { kind: "read", file };
+    worker.postMessage(request);
+  });
+}
