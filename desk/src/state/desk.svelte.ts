@@ -13,6 +13,7 @@ import { HomeList, LIST_FALLBACK } from "../app/homeList.svelte";
 import { offerDownload, type DownloadFile } from "../backup/download";
 import { sequenceNeighbour } from "../shell/sections";
 import { operatorSentence, type TournamentRepository } from "../storage/TournamentRepository";
+import { DeleteArm } from "./deleteArm.svelte";
 import { Notices } from "./notices.svelte";
 import { SaveChain } from "./SaveChain";
 
@@ -84,7 +85,8 @@ export class Desk {
   // The views read since the last change, by name (only those read without arguments).
   #views: { revision: number; data: Map<string, unknown> } = { revision: -1, data: new Map() };
 
-  deleteArmed = $state(false);
+  /** The two-step deletion of the open tournament. */
+  readonly deleteArm = new DeleteArm();
   createOpen = $state(false);
   form = $state<CreateForm>({ name: "", date: "", location: "", courts: "4" });
   resultRound = $state("all");
@@ -237,7 +239,7 @@ export class Desk {
   }
 
   openTournament(stored: Tournament): void {
-    this.deleteArmed = false;
+    this.deleteArm.disarm();
     const answer = this.#session.run("open", { tournament: stored });
     this.#afterOpen(answer, stored.id);
   }
@@ -245,7 +247,7 @@ export class Desk {
   closeTournament(): void {
     this.run("close");
     this.#openId = "";
-    this.deleteArmed = false;
+    this.deleteArm.disarm();
   }
 
   // --- Whole tournaments ---
@@ -267,7 +269,7 @@ export class Desk {
     }
     this.#chain.allow(record.id);
     await this.refreshTournamentList();
-    this.deleteArmed = false;
+    this.deleteArm.disarm();
     this.#afterOpen(this.#session.run("openCreated", { tournament: record }), record.id);
     this.createOpen = false;
     this.#resetForm();
@@ -285,7 +287,7 @@ export class Desk {
       await this.#repository.save(record);
       this.#chain.allow(record.id);
       await this.refreshTournamentList();
-      this.deleteArmed = false;
+      this.deleteArm.disarm();
       this.#afterOpen(this.#session.run("openRestored", { tournament: record }), record.id);
     } catch (failure) {
       this.notices.showError(operatorSentence(failure, OPEN_FALLBACK));
@@ -303,10 +305,11 @@ export class Desk {
   /** The two-click deletion: the first click arms, the second backs up and deletes. */
   async deleteTournament(): Promise<void> {
     if (!this.#view.open) return;
-    if (!this.deleteArmed) {
-      this.deleteArmed = true;
+    if (!this.deleteArm.armed) {
+      this.deleteArm.arm(this.#platform.now());
       return;
     }
+    if (!this.deleteArm.confirms(this.#platform.now())) return;
     if (!this.downloadBackup()) return;
     const id = this.#openId;
     try {
@@ -325,7 +328,7 @@ export class Desk {
     this.#session.run("setScheduleDisplay", { display: "scheduled" });
     this.#view = this.#session.run("close").view;
     this.#openId = "";
-    this.deleteArmed = false;
+    this.deleteArm.disarm();
     this.poolDrafts = {};
     this.#revision++;
   }
