@@ -377,10 +377,15 @@ TEST(PlayCommands, AByeAgainstByeIsDecidedAndTheBracketReachesItsFinal) {
   EXPECT_EQ(str(columns.at(0).at("title")), "Quarterfinals");
   EXPECT_EQ(texts(firstRound, "note"), (std::vector<std::string>{"", "", "", ""}));
   EXPECT_EQ(str(firstRound.at(3).at("sides").at(0).at("lines").at(0)), "BYE");
+  // First-round teams keep their seed labels in view; a bye side and later
+  // rounds have none.
+  EXPECT_EQ(str(firstRound.at(0).at("sides").at(0).at("seed")), "Pool A #1");
+  EXPECT_EQ(str(firstRound.at(0).at("sides").at(1).at("seed")), "");
   // The second semifinal sends its one team on; the final waits for the first.
   const json::array& semifinals = columns.at(1).at("cards").as_array();
   EXPECT_EQ(str(semifinals.at(1).at("sides").at(1).at("lines").at(0)), "BYE");
   EXPECT_TRUE(semifinals.at(1).at("completed").as_bool());
+  EXPECT_EQ(str(semifinals.at(1).at("sides").at(0).at("seed")), "");
   EXPECT_TRUE(semifinals.at(0).at("editable").as_bool());
 }
 

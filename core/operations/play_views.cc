@@ -629,6 +629,9 @@ void writePlayoffSide(JsonWriter& w, const TeamNames& names, const PlayoffMatch&
   w.beginObject();
   textField(w, "teamId", teamId.value_or(""));
   textList(w, "lines", lines);
+  // A first-round team keeps its seed label in view, so the pairing shows.
+  const bool seeded = m.isBye.has_value() && teamId && placeholder && *placeholder != "BYE";
+  textField(w, "seed", seeded ? *placeholder : "");
   flagField(w, "winner", teamId && m.winnerId == teamId);
   textField(w, "scoreLabel", name + " score");
   textField(w, "boxText", editable ? boxText : "");
