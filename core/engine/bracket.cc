@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/engine/bracket_correction.h"
+#include "core/engine/bracket_pairing.h"
 #include "core/text/utf8.h"
 
 namespace kovarra {
@@ -128,10 +130,11 @@ Result<std::vector<PlayoffMatch>> buildBracket(const Division& division,
 
   std::vector<std::vector<PlayoffMatch>> rounds(static_cast<std::size_t>(roundCount));
   const std::string firstStage = stageName(0, roundCount);
+  const std::vector<std::size_t> opponents = firstRoundOpponents(seeds, size);
   for (int n = 0; n < size / 2; ++n) {
     PlayoffMatch m = newMatch(0, n, firstStage);
     const std::size_t a = static_cast<std::size_t>(n);
-    const std::size_t b = static_cast<std::size_t>(size - 1 - n);
+    const std::size_t b = opponents[a];
     if (a < seeds.size()) m.teamAId = seeds[a].teamId;
     m.placeholderA = a < seeds.size() ? seeds[a].label : "BYE";
     if (b < seeds.size()) m.teamBId = seeds[b].teamId;
@@ -200,14 +203,16 @@ void advanceByes(std::vector<PlayoffMatch>& bracket) {
       fillSlot(bracket, target, slot, *team);
       moved = true;
     }
+    moved = advancePastEmptyMatches(bracket) || moved;
   }
 }
 
 Status recordPlayoffResult(std::vector<PlayoffMatch>& bracket, std::string_view matchId,
-                           double scoreA, double scoreB) {
+                           double scoreA, double scoreB, std::vector<std::string>* cleared) {
   if (scoreA == scoreB) return Failure{kTied};
   PlayoffMatch* m = findMatch(bracket, matchId);
   if (!m || !known(m->teamAId) || !known(m->teamBId)) return Failure{kNotReady};
+  const Text previousWinner = m->status == "completed" ? m->winnerId : Text();
   m->scoreA = scoreA;
   m->scoreB = scoreB;
   m->status = "completed";
@@ -219,6 +224,14 @@ Status recordPlayoffResult(std::vector<PlayoffMatch>& bracket, std::string_view 
   const Text winnerSlot = m->winnerSlot;
   const Text loserTo = m->loserAdvancesToId;
   const Text loserSlot = m->loserSlot;
+  if (previousWinner && previousWinner != winner) {
+    // A correction that swaps winner and loser: the later matches these two
+    // teams reached lose what was decided with the old teams.
+    std::vector<std::string> clearedHere;
+    withdrawTeam(bracket, winnerTo, winnerSlot, clearedHere);
+    withdrawTeam(bracket, loserTo, loserSlot, clearedHere);
+    if (cleared) cleared->insert(cleared->end(), clearedHere.begin(), clearedHere.end());
+  }
   fillSlot(bracket, winnerTo, winnerSlot, winner);
   fillSlot(bracket, loserTo, loserSlot, loser);
   return {};

@@ -57,16 +57,21 @@ Result<std::vector<PlayoffMatch>> buildBracket(const Division& division,
                                                const IdentifierSource& ids);
 
 // Advances the team of every unplayed bye match into the match its winner
-// goes to, until no bye is left to advance.
+// goes to, until no bye is left to advance. A first-round match without any
+// team is decided empty, and a later match fed by one advances its other
+// team as a bye (see bracket_correction.h).
 void advanceByes(std::vector<PlayoffMatch>& bracket);
 
 // Records the result of match `matchId` and writes its winner, and its loser
 // when it has a loser link, into the matches they advance to. A completed
-// match may be recorded again: the teams it feeds forward are rewritten,
-// results already recorded further on stay.
+// match may be recorded again: when its winner changes, every later match
+// the old teams reached is cleared back to "scheduled" (see
+// bracket_correction.h), and the identifiers of those that lost recorded
+// scores are appended to `cleared` when given.
 // REQUIRES: the scores are whole numbers from 0.
 Status recordPlayoffResult(std::vector<PlayoffMatch>& bracket, std::string_view matchId,
-                           double scoreA, double scoreB);
+                           double scoreA, double scoreB,
+                           std::vector<std::string>* cleared = nullptr);
 
 // The whole playoff list with the division's bracket built afresh (other
 // divisions' matches first), or none when the division has no playoff match,

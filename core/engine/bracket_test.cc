@@ -7,6 +7,7 @@
 #include <random>
 #include <set>
 
+#include "core/engine/bracket_correction.h"
 #include "core/engine/bracket_test_support.h"
 
 namespace kovarra {
@@ -134,10 +135,16 @@ TEST(BuildBracket, FirstRoundPairsSeedNWithSeedSizeMinusN) {
   const Case cases[] = {
       // One pool of eight: 1–8, 2–7, 3–6, 4–5.
       {8, {8}, "Quarterfinals", {"A1 v A8", "A2 v A7", "A3 v A6", "A4 v A5"}},
-      // Two pools of four, four teams: each semifinal stays within a pool.
-      {4, {4, 4}, "Semifinals", {"A1 v A2", "B1 v B2"}},
-      // Two pools of four, eight teams: every quarterfinal within a pool.
-      {8, {4, 4}, "Quarterfinals", {"A1 v A4", "B1 v B4", "B2 v B3", "A2 v A3"}},
+      // Three pools: no first-round match within a pool, so no seed moves.
+      {8, {3, 3, 3}, "Quarterfinals", {"A1 v B3", "B1 v A3", "C1 v A2", "C2 v B2"}},
+      // Two pools of four, four teams: seed 4 (A2) and seed 3 (B2) trade
+      // places so that no semifinal is a pool rematch.
+      {4, {4, 4}, "Semifinals", {"A1 v B2", "B1 v A2"}},
+      // Two pools of four, eight teams: A4 trades with the nearest seed of the
+      // other pool (B4), B3 with A3.
+      {8, {4, 4}, "Quarterfinals", {"A1 v B4", "B1 v A4", "B2 v A3", "A2 v B3"}},
+      // Two pools of two, four teams: the same trade as with pools of four.
+      {4, {2, 2}, "Semifinals", {"A1 v B2", "B1 v A2"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> pairs;
@@ -238,17 +245,57 @@ TEST(BuildBracket, FiveTeamsAdvanceTheTopThreeSeedsAtOnce) {
   EXPECT_EQ(sides(find(bracket, "Semifinals", 1)), "A3 v -");
 }
 
-TEST(BuildBracket, MorePlacesThanTeamsLeaveAByeAgainstByeThatNeverCompletes) {
-  const std::vector<PlayoffMatch> bracket = build(8, {3});
+TEST(BuildBracket, MorePlacesThanTeamsDecideTheEmptyMatchAndPlayToTheFinal) {
+  // Regression: three teams with eight places left "BYE" against "BYE"
+  // scheduled for ever and the second semifinal without its side B, so no
+  // champion could be recorded.
+  std::vector<PlayoffMatch> bracket = build(8, {3});
   const PlayoffMatch& empty = find(bracket, "Quarterfinals", 3);
   EXPECT_EQ(empty.placeholderA, "BYE");
   EXPECT_EQ(empty.placeholderB, "BYE");
   EXPECT_EQ(empty.isBye, true);
-  EXPECT_EQ(empty.status, "scheduled");
+  EXPECT_EQ(empty.status, "completed");
   EXPECT_FALSE(empty.winnerId);
   EXPECT_EQ(sides(find(bracket, "Semifinals", 0)), "A1 v A2");
-  // The second semifinal never gets its side B.
-  EXPECT_EQ(sides(find(bracket, "Semifinals", 1)), "A3 v -");
+  // The second semifinal takes A3 as a bye straight into the final.
+  const PlayoffMatch& semi2 = find(bracket, "Semifinals", 1);
+  EXPECT_EQ(semi2.placeholderB, "BYE");
+  EXPECT_EQ(semi2.status, "completed");
+  EXPECT_EQ(semi2.winnerId, "A3");
+  EXPECT_FALSE(semi2.scoreA);
+  EXPECT_EQ(sides(find(bracket, "Finals", 0)), "- v A3");
+  EXPECT_TRUE(linkFaults(bracket).empty());
+
+  ASSERT_TRUE(recordPlayoffResult(bracket, idOf(bracket, "Semifinals", 0), 11, 7).ok());
+  advanceByes(bracket);
+  EXPECT_EQ(sides(find(bracket, "Finals", 0)), "A1 v A3");
+  ASSERT_TRUE(recordPlayoffResult(bracket, idOf(bracket, "Finals", 0), 8, 11).ok());
+  EXPECT_EQ(find(bracket, "Finals", 0).winnerId, "A3");
+}
+
+TEST(BuildBracket, AnEmptyQuarterOfTheBracketWaitsForThePlayedSideThenAdvancesIt) {
+  // Six teams in sixteen places: quarterfinal 4 is decided empty, so the
+  // second semifinal sends the winner of quarterfinal 3 on once it is played.
+  std::vector<PlayoffMatch> bracket = build(16, {6});
+  EXPECT_EQ(find(bracket, "Quarterfinals", 3).status, "completed");
+  const std::string quarter3 = idOf(bracket, "Quarterfinals", 2);
+  EXPECT_EQ(sides(find(bracket, "Quarterfinals", 2)), "A5 v A6");
+  const PlayoffMatch& semi2 = find(bracket, "Semifinals", 1);
+  EXPECT_EQ(semi2.placeholderB, "BYE");
+  EXPECT_EQ(semi2.status, "scheduled");
+  ASSERT_TRUE(recordPlayoffResult(bracket, quarter3, 4, 11).ok());
+  advanceByes(bracket);
+  EXPECT_EQ(semi2.status, "completed");
+  EXPECT_EQ(semi2.winnerId, "A6");
+  EXPECT_EQ(sides(find(bracket, "Finals", 0)), "- v A6");
+
+  // Correcting quarterfinal 3 withdraws A6 from the bye and the final, and
+  // the bye then sends A5 on; nothing had scores, so nothing is named.
+  EXPECT_TRUE(resultsClearedBy(bracket, quarter3, 11, 4).empty());
+  ASSERT_TRUE(recordPlayoffResult(bracket, quarter3, 11, 4).ok());
+  advanceByes(bracket);
+  EXPECT_EQ(semi2.winnerId, "A5");
+  EXPECT_EQ(sides(find(bracket, "Finals", 0)), "- v A5");
 }
 
 TEST(BuildBracket, OneTeamWinsItsByeFinalAtOnce) {
@@ -354,22 +401,63 @@ TEST(RecordPlayoffResult, RefusesTiesAndMatchesWithoutBothTeams) {
   }
 }
 
-TEST(RecordPlayoffResult, SemifinalCorrectedAfterTheFinalMovesTheNewWinnerButKeepsTheFinalResult) {
+TEST(RecordPlayoffResult, SemifinalCorrectedAfterTheFinalClearsTheFinalAndThirdPlace) {
+  // Regression: the corrected semifinal put its new winner into the final
+  // but the final kept its scores and a winner no longer in the match.
   std::vector<PlayoffMatch> bracket = build(4, {4});
   const std::string semi1 = idOf(bracket, "Semifinals", 0);
   ASSERT_TRUE(recordPlayoffResult(bracket, semi1, 11, 3).ok());                           // A1
   ASSERT_TRUE(recordPlayoffResult(bracket, idOf(bracket, "Semifinals", 1), 11, 9).ok());  // A2
   ASSERT_TRUE(recordPlayoffResult(bracket, idOf(bracket, "Finals", 0), 11, 8).ok());
+  ASSERT_TRUE(recordPlayoffResult(bracket, idOf(bracket, "Third Place", 0), 5, 11).ok());
 
-  ASSERT_TRUE(recordPlayoffResult(bracket, semi1, 9, 11).ok());
+  EXPECT_EQ(resultsClearedBy(bracket, semi1, 9, 11),
+            (std::vector<std::string>{"Finals", "Third Place"}));
+  // A correction that keeps the winner clears nothing.
+  EXPECT_TRUE(resultsClearedBy(bracket, semi1, 11, 9).empty());
+  ASSERT_TRUE(recordPlayoffResult(bracket, semi1, 11, 9).ok());
+  EXPECT_EQ(find(bracket, "Finals", 0).scoreA, 11);
+  EXPECT_EQ(find(bracket, "Third Place", 0).winnerId, "A3");
+
+  std::vector<std::string> cleared;
+  ASSERT_TRUE(recordPlayoffResult(bracket, semi1, 9, 11, &cleared).ok());
+  EXPECT_EQ(cleared.size(), 2u);
   EXPECT_EQ(find(bracket, "Semifinals", 0).winnerId, "A4");
   EXPECT_EQ(find(bracket, "Semifinals", 0).status, "completed");
-  const PlayoffMatch& final = find(bracket, "Finals", 0);
-  EXPECT_EQ(sides(final), "A4 v A2");
-  EXPECT_EQ(final.winnerId, "A1");
-  EXPECT_EQ(final.scoreA, 11);
-  EXPECT_EQ(final.scoreB, 8);
+  for (const char* stage : {"Finals", "Third Place"}) {
+    const PlayoffMatch& m = find(bracket, stage, 0);
+    EXPECT_EQ(m.status, "scheduled") << stage;
+    EXPECT_FALSE(m.winnerId) << stage;
+    EXPECT_FALSE(m.scoreA) << stage;
+    EXPECT_FALSE(m.scoreB) << stage;
+  }
+  EXPECT_EQ(sides(find(bracket, "Finals", 0)), "A4 v A2");
   EXPECT_EQ(sides(find(bracket, "Third Place", 0)), "A1 v A3");
+  EXPECT_TRUE(linkFaults(bracket).empty());
+}
+
+TEST(RecordPlayoffResult, QuarterfinalCorrectionClearsEverythingItsTeamsReachedRecursively) {
+  std::vector<PlayoffMatch> bracket = build(8, {8});
+  const std::string quarter1 = idOf(bracket, "Quarterfinals", 0);
+  for (int position = 0; position < 4; ++position) {
+    ASSERT_TRUE(recordPlayoffResult(bracket, idOf(bracket, "Quarterfinals", position), 11, 2).ok());
+  }
+  ASSERT_TRUE(recordPlayoffResult(bracket, idOf(bracket, "Semifinals", 0), 11, 2).ok());  // A1
+  // The second semifinal is played, the final not yet.
+  ASSERT_TRUE(recordPlayoffResult(bracket, idOf(bracket, "Semifinals", 1), 2, 11).ok());  // A4
+  ASSERT_TRUE(recordPlayoffResult(bracket, idOf(bracket, "Third Place", 0), 11, 2).ok());
+
+  EXPECT_EQ(resultsClearedBy(bracket, quarter1, 2, 11),
+            (std::vector<std::string>{"Semifinals 1", "Third Place"}));
+  ASSERT_TRUE(recordPlayoffResult(bracket, quarter1, 2, 11).ok());
+  EXPECT_EQ(sides(find(bracket, "Semifinals", 0)), "A8 v A2");
+  EXPECT_EQ(find(bracket, "Semifinals", 0).status, "scheduled");
+  // A1 is withdrawn from the final; A4 stays as the second semifinal sent it.
+  EXPECT_EQ(sides(find(bracket, "Finals", 0)), "- v A4");
+  EXPECT_EQ(sides(find(bracket, "Third Place", 0)), "- v A3");
+  EXPECT_FALSE(find(bracket, "Third Place", 0).winnerId);
+  EXPECT_EQ(find(bracket, "Semifinals", 1).scoreB, 11);
+  EXPECT_TRUE(linkFaults(bracket).empty());
 }
 
 TEST(RecordPlayoffResult, LinkToAMissingMatchAdvancesNobody) {
@@ -381,7 +469,7 @@ TEST(RecordPlayoffResult, LinkToAMissingMatchAdvancesNobody) {
   EXPECT_EQ(sides(find(bracket, "Third Place", 0)), "- v -");
 }
 
-TEST(AdvanceByes, LeavesAByeWithoutTeamsScheduledAndAdvancesFromEitherSide) {
+TEST(AdvanceByes, DecidesAByeWithoutTeamsEmptyAndAdvancesFromEitherSide) {
   std::vector<PlayoffMatch> bracket = build(4, {4});
   PlayoffMatch& semi1 = bracket[0];
   PlayoffMatch& semi2 = bracket[1];
@@ -391,11 +479,15 @@ TEST(AdvanceByes, LeavesAByeWithoutTeamsScheduledAndAdvancesFromEitherSide) {
   semi2.teamAId.reset();  // only side B present
   semi2.isBye = true;
   advanceByes(bracket);
-  EXPECT_EQ(semi1.status, "scheduled");
+  EXPECT_EQ(semi1.status, "completed");
   EXPECT_FALSE(semi1.winnerId);
   EXPECT_EQ(semi2.status, "completed");
   EXPECT_EQ(semi2.winnerId, "A3");
-  EXPECT_EQ(sides(find(bracket, "Finals", 0)), "- v A3");
+  // The final's side A is empty, so A3 is champion by a bye.
+  const PlayoffMatch& final = find(bracket, "Finals", 0);
+  EXPECT_EQ(sides(final), "- v A3");
+  EXPECT_EQ(final.placeholderA, "BYE");
+  EXPECT_EQ(final.winnerId, "A3");
   // A bye sends no loser on.
   EXPECT_EQ(sides(find(bracket, "Third Place", 0)), "- v -");
 }
@@ -415,7 +507,8 @@ TEST(RebuildUnplayedBracket, RebuildsOnlyWhileTheDivisionHasNoScore) {
   ASSERT_TRUE(rebuilt);
   ASSERT_EQ(rebuilt->size(), 5u);
   EXPECT_EQ((*rebuilt)[0].id, all[0].id);
-  EXPECT_EQ(sides((*rebuilt)[1]), "A1 v A2");  // seeded from the new standings
+  // Seeded from the new standings (two pools of two: A1 meets B2, not A2).
+  EXPECT_EQ(sides((*rebuilt)[1]), "A1 v B2");
   std::set<std::string> oldIds;
   for (const PlayoffMatch& m : all) oldIds.insert(*m.id);
   for (std::size_t i = 1; i < rebuilt->size(); ++i) {
@@ -441,6 +534,7 @@ void playOut(std::vector<PlayoffMatch>& bracket, std::mt19937& engine) {
       int a = score(engine), b = score(engine);
       if (a == b) ++b;
       ASSERT_TRUE(recordPlayoffResult(bracket, *m.id, a, b).ok());
+      advanceByes(bracket);
       played = true;
     }
   }
@@ -473,10 +567,11 @@ TEST(BuildBracket, RandomBracketsHaveConsistentLinksAndPlayToOneChampion) {
 
     playOut(bracket, engine);
     const PlayoffMatch& final = find(bracket, "Finals", 0);
+    // Whatever the byes, the bracket plays to one champion.
+    ASSERT_TRUE(final.winnerId);
+    EXPECT_EQ(seeded.count(*final.winnerId), 1u);
     if (teams >= count) {
       // Every bye has a team, so the whole bracket is decided.
-      ASSERT_TRUE(final.winnerId);
-      EXPECT_EQ(seeded.count(*final.winnerId), 1u);
       for (const PlayoffMatch& m : bracket) {
         const bool thirdPlaceOfThree = m.stage == "Third Place" && size == 4 && count == 3;
         if (!thirdPlaceOfThree) {

@@ -50,8 +50,15 @@ Tournament withoutTeam(Tournament t, std::string_view teamId) {
   eraseIf(t.teams, [&](const Team& x) { return x.id == teamId; });
   eraseIf(t.poolMemberships, [&](const PoolMembership& m) { return m.teamId == teamId; });
   eraseIf(t.matches, [&](const Match& m) { return m.teamAId == teamId || m.teamBId == teamId; });
+  // A bracket missing one of its teams cannot go on: the whole bracket of
+  // every division the team plays playoffs in goes with it.
+  auto plays = [&](const PlayoffMatch& m) { return m.teamAId == teamId || m.teamBId == teamId; };
+  std::unordered_set<std::string> brackets;
+  for (const PlayoffMatch& m : t.playoffMatches) {
+    if (plays(m) && m.divisionId) brackets.insert(*m.divisionId);
+  }
   eraseIf(t.playoffMatches,
-          [&](const PlayoffMatch& m) { return m.teamAId == teamId || m.teamBId == teamId; });
+          [&](const PlayoffMatch& m) { return plays(m) || isIn(m.divisionId, brackets); });
   return t;
 }
 

@@ -15,9 +15,9 @@ namespace kovarra {
 // teams, its pool matches and its playoff matches.
 Tournament withoutDivision(Tournament t, std::string_view divisionId);
 
-// Removes the team, its memberships, and every pool or playoff match that has
-// it as team A or B. Other matches, and links from other playoff matches to
-// the removed ones, stay.
+// Removes the team, its memberships, every pool match that has it as team A
+// or B, and the whole bracket of every division with a playoff match that has
+// it as team A or B. Other matches stay.
 Tournament withoutTeam(Tournament t, std::string_view teamId);
 
 // Moves a team to another division. Nothing changes when the team or the

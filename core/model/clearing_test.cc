@@ -63,13 +63,15 @@ TEST(Clearing, DeletingADivisionRemovesEverythingOfItAndKeepsDrawsAndBaselines) 
   EXPECT_TRUE(t.generation->pools->find("d1"));
 }
 
-TEST(Clearing, RemovingATeamKeepsOtherMatchesAndLinksToRemovedOnes) {
+TEST(Clearing, RemovingATeamKeepsOtherMatchesAndClearsItsDivisionsWholeBracket) {
   const Tournament t = withoutTeam(fixture(), "a");
   EXPECT_EQ(ids(t.teams), (Ids{"b", "c", "x", "y", "z"}));
   EXPECT_EQ(memberships(t), (Ids{"p1:b", "p1:c", "p2:x", "p2:y", "p3:z"}));
   EXPECT_EQ(ids(t.matches), (Ids{"m2", "m3"}));
-  EXPECT_EQ(ids(t.playoffMatches), (Ids{"f2", "f3"}));
-  EXPECT_EQ(t.playoffMatches[0].sourceMatchAId, "f1");
+  // Regression: f2 stayed, fed by a match that was gone.
+  EXPECT_EQ(ids(t.playoffMatches), (Ids{"f3"}));
+  // A team outside every bracket leaves the brackets alone.
+  EXPECT_EQ(ids(withoutTeam(fixture(), "b").playoffMatches), (Ids{"f1", "f2", "f3"}));
 }
 
 TEST(Clearing, MovingWithoutClearingOnlyDropsTheTeamsMembership) {

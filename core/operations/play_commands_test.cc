@@ -362,7 +362,7 @@ TEST(PlayCommands, PlayoffsShowColumnsTheFinalsOnlyLayoutAndCardStates) {
   EXPECT_EQ(str(done.at("sides").at(1).at("boxText")), "3");
 }
 
-TEST(PlayCommands, AByeWithoutTeamsStaysScheduledWithItsNote) {
+TEST(PlayCommands, AByeAgainstByeIsDecidedAndTheBracketReachesItsFinal) {
   DeskSession s(environment());
   scheduledDay(s);
   Tournament t = s.tournament();
@@ -372,13 +372,41 @@ TEST(PlayCommands, AByeWithoutTeamsStaysScheduledWithItsNote) {
   run(s, "selectDivision", {{"divisionId", "senior"}});
   ASSERT_EQ(str(run(s, "generateBrackets").at("error")), "");
   json::object v = run(s, "playoffsView").at("data").as_object();
-  const json::array& firstRound =
-      v.at("blocks").at(0).at("bracket").at("columns").at(0).at("cards").as_array();
-  EXPECT_EQ(str(v.at("blocks").at(0).at("bracket").at("columns").at(0).at("title")),
-            "Quarterfinals");
-  EXPECT_EQ(texts(firstRound, "note"),
-            (std::vector<std::string>{"", "", "", "BYE advances automatically"}));
+  const json::array& columns = v.at("blocks").at(0).at("bracket").at("columns").as_array();
+  const json::array& firstRound = columns.at(0).at("cards").as_array();
+  EXPECT_EQ(str(columns.at(0).at("title")), "Quarterfinals");
+  EXPECT_EQ(texts(firstRound, "note"), (std::vector<std::string>{"", "", "", ""}));
   EXPECT_EQ(str(firstRound.at(3).at("sides").at(0).at("lines").at(0)), "BYE");
+  // First-round teams keep their seed labels in view; a bye side and later
+  // rounds have none.
+  EXPECT_EQ(str(firstRound.at(0).at("sides").at(0).at("seed")), "Pool A #1");
+  EXPECT_EQ(str(firstRound.at(0).at("sides").at(1).at("seed")), "");
+  // The second semifinal sends its one team on; the final waits for the first.
+  const json::array& semifinals = columns.at(1).at("cards").as_array();
+  EXPECT_EQ(str(semifinals.at(1).at("sides").at(1).at("lines").at(0)), "BYE");
+  EXPECT_TRUE(semifinals.at(1).at("completed").as_bool());
+  EXPECT_EQ(str(semifinals.at(1).at("sides").at(0).at("seed")), "");
+  EXPECT_TRUE(semifinals.at(0).at("editable").as_bool());
+}
+
+TEST(PlayCommands, ResultCardsShowDatesWhenTheirMatchesSpanTwoDays) {
+  DeskSession s(environment());
+  scheduledDay(s);
+  json::object v = run(s, "resultsView").at("data").as_object();
+  for (const json::value& card : v.at("cards").as_array()) EXPECT_EQ(str(card.at("date")), "");
+
+  Tournament t = s.tournament();
+  for (Match& m : t.matches) {
+    if (m.roundNumber == 3 && m.scheduledStartTime)
+      m.scheduledStartTime = "2025-05-04T13:00:00.000Z";
+  }
+  s.replace(t);
+  v = run(s, "resultsView").at("data").as_object();
+  for (const json::value& card : v.at("cards").as_array()) EXPECT_NE(str(card.at("date")), "");
+  // One round in view lies on one day again.
+  v = run(s, "resultsView", {{"round", "3"}}).at("data").as_object();
+  ASSERT_FALSE(v.at("cards").as_array().empty());
+  for (const json::value& card : v.at("cards").as_array()) EXPECT_EQ(str(card.at("date")), "");
 }
 
 TEST(PlayCommands, SnapshotAfterPlayStillValidates) {

@@ -13,6 +13,7 @@
 #include "core/model/dates.h"
 #include "core/operations/display.h"
 #include "core/operations/display_format.h"
+#include "core/operations/result_card.h"
 
 namespace kovarra {
 
@@ -362,6 +363,18 @@ void writeScoreSide(JsonWriter& w, std::string_view key, const std::string& name
   w.endObject();
 }
 
+// True when the cards of `round` fall on more than one day.
+bool spansManyDays(const std::vector<const Match*>& scheduled, std::string_view round) {
+  std::string firstDate;
+  for (const Match* m : scheduled) {
+    if (round != "all" && numberText(m->roundNumber) != round) continue;
+    const std::string date = formatScheduleDate(*m->scheduledStartTime);
+    if (firstDate.empty()) firstDate = date;
+    if (date != firstDate) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void writeResultsView(JsonWriter& w, const DeskSession& session, const PoolScoreDrafts& drafts,
@@ -400,6 +413,7 @@ void writeResultsView(JsonWriter& w, const DeskSession& session, const PoolScore
   w.endArray();
   flagField(w, "showStandingsButton", !anyDivision);
 
+  const bool manyDays = spansManyDays(scheduled, round);
   w.key("cards");
   w.beginArray();
   bool any = false;
@@ -408,17 +422,19 @@ void writeResultsView(JsonWriter& w, const DeskSession& session, const PoolScore
     any = true;
     const std::string id = m->id.value_or("");
     const auto draft = drafts.find(id);
-    const bool drafted = draft != drafts.end();
+    const ResultCardState card =
+        resultCardState(*m, draft != drafts.end() ? &draft->second : nullptr);
     w.beginObject();
     textField(w, "matchId", id);
     textField(w, "court", "Court " + numberText(m->courtNumber));
     textField(w, "time", formatClockTime(*m->scheduledStartTime));
-    flagField(w, "completed", m->status == "completed");
-    writeScoreSide(w, "teamA", names(m->teamAId),
-                   drafted ? draft->second.scoreA : numberText(m->scoreA));
-    writeScoreSide(w, "teamB", names(m->teamBId),
-                   drafted ? draft->second.scoreB : numberText(m->scoreB));
-    textField(w, "message", drafted ? draft->second.message : "");
+    textField(w, "date", manyDays ? formatScheduleDate(*m->scheduledStartTime) : "");
+    flagField(w, "completed", card.completed);
+    flagField(w, "unsaved", card.unsaved);
+    textField(w, "stored", card.stored);
+    writeScoreSide(w, "teamA", names(m->teamAId), card.boxA);
+    writeScoreSide(w, "teamB", names(m->teamBId), card.boxB);
+    textField(w, "message", card.message);
     textField(w, "footer", divisionName(t, m->divisionId.value_or("")) + " — " + matchLabel(t, *m));
     w.endObject();
   }
@@ -613,6 +629,9 @@ void writePlayoffSide(JsonWriter& w, const TeamNames& names, const PlayoffMatch&
   w.beginObject();
   textField(w, "teamId", teamId.value_or(""));
   textList(w, "lines", lines);
+  // A first-round team keeps its seed label in view, so the pairing shows.
+  const bool seeded = m.isBye.has_value() && teamId && placeholder && *placeholder != "BYE";
+  textField(w, "seed", seeded ? *placeholder : "");
   flagField(w, "winner", teamId && m.winnerId == teamId);
   textField(w, "scoreLabel", name + " score");
   textField(w, "boxText", editable ? boxText : "");
@@ -644,8 +663,9 @@ void writePlayoffCard(JsonWriter& w, const TeamNames& names, const PlayoffMatch&
   } else {
     w.null();
   }
-  textField(w, "note",
-            m.isBye.value_or(false) && m.status == "scheduled" ? "BYE advances automatically" : "");
+  const bool byeSide =
+      m.isBye.value_or(false) || m.placeholderA == "BYE" || m.placeholderB == "BYE";
+  textField(w, "note", byeSide && m.status == "scheduled" ? "BYE advances automatically" : "");
   w.endObject();
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/engine/bracket.h"
+#include "core/engine/bracket_correction.h"
 #include "core/engine/pool_order.h"
 #include "core/engine/standings.h"
 #include "core/model/dates.h"
@@ -203,6 +204,18 @@ PlayoffDrafts editPlayoff(const Tournament& t, PlayoffDrafts drafts, std::string
     break;
   }
   return drafts;
+}
+
+std::optional<std::string> savePlayoffQuestion(const Tournament& t, const PlayoffDrafts& drafts,
+                                               std::string_view matchId) {
+  const auto it = drafts.find(matchId);
+  if (it == drafts.end()) return std::nullopt;
+  const std::optional<double> a = readScore(it->second.scoreA);
+  const std::optional<double> b = readScore(it->second.scoreB);
+  if (!a || !b || *a == *b) return std::nullopt;
+  const std::vector<std::string> cleared = resultsClearedBy(t.playoffMatches, matchId, *a, *b);
+  if (cleared.empty()) return std::nullopt;
+  return correctionQuestion(cleared);
 }
 
 PlayoffSave savePlayoff(const Tournament& t, const PlayoffDrafts& drafts,

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,12 @@ struct PlayoffSave {
   DeskOutcome outcome;
   PlayoffDrafts drafts;
 };
+
+// The question before saving the draft of match `matchId` when the new
+// result changes the winner of a match whose later matches hold recorded
+// results that the correction clears; none otherwise.
+std::optional<std::string> savePlayoffQuestion(const Tournament& t, const PlayoffDrafts& drafts,
+                                               std::string_view matchId);
 
 // Saves the draft of match `matchId` as its result and advances the bracket;
 // does nothing while either score is empty. The draft is dropped only when

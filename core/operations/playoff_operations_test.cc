@@ -464,5 +464,47 @@ TEST(SavePlayoff, DoesNothingUntilBothBoxesHoldAScoreAndRefusesBadOnes) {
   EXPECT_EQ(noDraft.outcome.error, "");
 }
 
+TEST(SavePlayoff, CorrectionAfterTheFinalAsksNamingTheClearedMatchesThenClearsThem) {
+  Tournament t = generated().t;
+  PlayoffDrafts drafts;
+  auto play = [&](const std::string& stage, const char* a, const char* b) {
+    const std::string id = *matchNamed(t, stage, 0).id;
+    drafts = {{id, {a, b}}};
+    EXPECT_EQ(savePlayoffQuestion(t, drafts, id), std::nullopt) << stage;
+    const PlayoffSave save = savePlayoff(t, drafts, id);
+    ASSERT_TRUE(save.outcome.tournament) << save.outcome.error;
+    t = *save.outcome.tournament;
+  };
+  play("Semifinals", "11", "3");  // aces beat dinks
+  const std::string semi2 = *matchNamed(t, "Semifinals", 1).id;
+  drafts = {{semi2, {"11", "9"}}};  // cobras beat birdies
+  t = *savePlayoff(t, drafts, semi2).outcome.tournament;
+  play("Finals", "11", "5");
+  play("Third Place", "7", "11");
+
+  const std::string semi1 = *matchNamed(t, "Semifinals", 0).id;
+  // The same winner: nothing later changes, nothing is asked.
+  EXPECT_EQ(savePlayoffQuestion(t, {{semi1, {"11", "9"}}}, semi1), std::nullopt);
+  // Invalid or missing drafts ask nothing either (saving refuses them).
+  EXPECT_EQ(savePlayoffQuestion(t, {{semi1, {"9", "9"}}}, semi1), std::nullopt);
+  EXPECT_EQ(savePlayoffQuestion(t, {}, semi1), std::nullopt);
+
+  drafts = {{semi1, {"9", "11"}}};
+  EXPECT_EQ(savePlayoffQuestion(t, drafts, semi1),
+            "Changing this result clears the recorded results of Finals and Third Place. "
+            "Continue?");
+  const PlayoffSave corrected = savePlayoff(t, drafts, semi1);
+  ASSERT_TRUE(corrected.outcome.tournament);
+  const Tournament& next = *corrected.outcome.tournament;
+  EXPECT_EQ(sides(matchNamed(next, "Finals", 0)), "dinks v cobras");
+  EXPECT_EQ(sides(matchNamed(next, "Third Place", 0)), "aces v birdies");
+  for (const char* stage : {"Finals", "Third Place"}) {
+    EXPECT_EQ(matchNamed(next, stage, 0).status, "scheduled") << stage;
+    EXPECT_FALSE(matchNamed(next, stage, 0).winnerId) << stage;
+    EXPECT_FALSE(matchNamed(next, stage, 0).scoreA) << stage;
+  }
+  EXPECT_TRUE(linkFaults(next.playoffMatches).empty());
+}
+
 }  // namespace
 }  // namespace kovarra

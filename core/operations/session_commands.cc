@@ -252,6 +252,12 @@ Answer reviewScheduleCommand(DeskSession& session, const json::object&) {
   return a;
 }
 
+// The confirmation before a playoff correction clears later results, or none.
+std::optional<std::string> savePlayoffAsk(const DeskSession& session, const json::object& args) {
+  if (!session.isOpen()) return std::nullopt;
+  return savePlayoffQuestion(session.tournament(), session.drafts(), textArg(args, "matchId"));
+}
+
 // The confirmation before generating pools, or none.
 std::optional<std::string> generatePoolsAsk(const DeskSession& session, const json::object&) {
   if (!session.isOpen()) return std::nullopt;
@@ -276,7 +282,7 @@ constexpr SessionCommand kCompetitionCommands[] = {
     {"refreshBracketAfterPoolResult", refreshBracketCommand},
     {"playoffScoreInput", playoffScoreInputCommand},
     {"editPlayoff", editPlayoffCommand},
-    {"savePlayoff", savePlayoffCommand},
+    {"savePlayoff", savePlayoffCommand, savePlayoffAsk},
     {"drafts", draftsCommand},
     {"clearDrafts", clearDraftsCommand},
     {"standings", standingsCommand},

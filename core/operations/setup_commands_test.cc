@@ -518,7 +518,20 @@ TEST(SetupViews, DivisionCardsRunInStartTimeOrderWithTheCurrentOnesSettings) {
   EXPECT_EQ(cards[1].at("settings"), json::parse(R"({
     "startTime": "2025-05-03T10:00", "warmupMinutes": 2, "gameMinutes": 13,
     "minimumRestMinutes": 15, "poolCount": 1, "poolCountMax": 3, "poolRoundCount": 3,
-    "playoffTeamCount": 2})"));
+    "poolRoundHint": "", "playoffTeamCount": 2})"));
+  // With Eve / Flo in Pool A too, a pool of three with four rounds: one team
+  // plays a game more.
+  Tournament three = s.tournament();
+  PoolMembership eve;
+  eve.poolId = "pw";
+  eve.teamId = "w3";
+  three.poolMemberships.push_back(eve);
+  s.replace(three);
+  run(s, "changeDivisionSetting", {{"field", "poolRoundCount"}, {"value", 4}});
+  EXPECT_EQ(run(s, "divisions").at("data").at("cards").at(1).at("settings").at("poolRoundHint"),
+            "With pools of 3, 4 rounds give some teams more games than others; 3 or 6 rounds "
+            "give every team the same number.");
+  run(s, "changeDivisionSetting", {{"field", "poolRoundCount"}, {"value", 3}});
 
   run(s, "selectDivision", {{"divisionId", "d3"}});
   cards = run(s, "divisions").at("data").at("cards").as_array();

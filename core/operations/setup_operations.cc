@@ -193,7 +193,17 @@ std::optional<std::string> removeTeamQuestion(const Tournament& t, std::string_v
   const bool plays = std::any_of(t.matches.begin(), t.matches.end(), [&](const Match& m) {
     return !m.verbatim && (m.teamAId == teamId || m.teamBId == teamId);
   });
-  if (!plays || !findById(t.teams, teamId)) return std::nullopt;
+  const bool inBracket =
+      std::any_of(t.playoffMatches.begin(), t.playoffMatches.end(), [&](const PlayoffMatch& m) {
+        return !m.verbatim && (m.teamAId == teamId || m.teamBId == teamId);
+      });
+  if ((!plays && !inBracket) || !findById(t.teams, teamId)) return std::nullopt;
+  if (inBracket) {
+    const Team* team = findById(t.teams, teamId);
+    return "This team already appears in scheduled matches and in the playoff bracket. Remove it, "
+           "clear dependent pool data, and clear the whole playoff bracket of " +
+           divisionName(t, team->divisionId.value_or("")) + "?";
+  }
   return "This team already appears in scheduled matches. Remove it and clear dependent pool "
          "data?";
 }

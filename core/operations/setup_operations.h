@@ -87,8 +87,8 @@ DeskOutcome addTeam(const Tournament& t, bool allDivisionsMode, const Division* 
 // team does not exist.
 DeskOutcome renameTeam(const Tournament& t, std::string_view teamId, std::string_view name);
 
-// The question before removing a team that plays in a pool match; none
-// otherwise (playoff matches are not looked at).
+// The question before removing a team that plays in a pool match or in its
+// division's bracket (which the removal clears as a whole); none otherwise.
 std::optional<std::string> removeTeamQuestion(const Tournament& t, std::string_view teamId);
 
 // Removes the team, its memberships and every pool and playoff match it

@@ -308,18 +308,28 @@ TEST(RenameTeam, StoresTheTrimmedNameAndIgnoresEmptyOrUnknown) {
   EXPECT_FALSE(renameTeam(fixture(), "gone", "Cat").tournament);
 }
 
-TEST(RemoveTeam, AsksOnlyForATeamInAPoolMatch) {
+TEST(RemoveTeam, AsksForATeamInAPoolMatchOrABracketAndNamesTheBracketsDivision) {
   const Tournament t = fixture();
   const std::string question =
       "This team already appears in scheduled matches. Remove it and clear dependent pool data?";
   EXPECT_EQ(removeTeamQuestion(t, "w1"), question);
   EXPECT_EQ(removeTeamQuestion(t, "w2"), question);  // as team B
   EXPECT_EQ(removeTeamQuestion(t, "m1"), std::nullopt);
-  EXPECT_EQ(removeTeamQuestion(t, "s1"), std::nullopt);  // playoff matches only
+  // Regression: the question spoke only of pool data while the removal broke
+  // the division's bracket.
+  EXPECT_EQ(removeTeamQuestion(t, "s1"),
+            "This team already appears in scheduled matches and in the playoff bracket. Remove "
+            "it, clear dependent pool data, and clear the whole playoff bracket of Seniors?");
 }
 
-TEST(RemoveTeam, TakesItsPlayoffMatchesWithoutAsking) {
-  const DeskOutcome removed = removeTeam(fixture(), "s1");
+TEST(RemoveTeam, ClearsTheWholeBracketOfItsDivision) {
+  Tournament t = fixture();
+  PlayoffMatch semi;  // a second match of the Seniors bracket, without s1
+  semi.id = "fs2";
+  semi.divisionId = "d4";
+  semi.stage = "Semifinals";
+  t.playoffMatches.push_back(semi);
+  const DeskOutcome removed = removeTeam(t, "s1");
   ASSERT_TRUE(removed.tournament);
   EXPECT_EQ(idsOf(removed.tournament->teams), (Ids{"w1", "w2", "m1"}));
   EXPECT_EQ(idsOf(removed.tournament->playoffMatches), Ids{"fl"});

@@ -4,7 +4,9 @@
 #include <array>
 #include <string_view>
 
+#include "core/engine/pools_division.h"
 #include "core/engine/review.h"
+#include "core/engine/round_balance.h"
 #include "core/model/dates.h"
 #include "core/operations/display.h"
 #include "core/text/utf8.h"
@@ -373,6 +375,8 @@ void writeDivisionsView(JsonWriter& w, const DeskSession& session) {
       w.number(static_cast<double>(std::max<std::size_t>(teams, 1)));
       w.key("poolRoundCount");
       numberOrNull(w, d->poolRoundCount);
+      w.key("poolRoundHint");
+      w.string(unequalRoundsHint(divisionPoolSizes(t, *d), poolRoundCountOf(d)).value_or(""));
       w.key("playoffTeamCount");
       numberOrNull(w, d->playoffTeamCount);
       w.endObject();

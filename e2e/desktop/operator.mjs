@@ -213,9 +213,12 @@ export function waitForText(session, text) {
   );
 }
 
-/** Presses a button that asks a question, answers yes, and returns the question. */
-export async function pressAndAccept(session, name) {
-  await press(session, name, { later: true });
+/**
+ * Presses a button (within `within`, a selector) that asks a question, answers
+ * yes, and returns the question.
+ */
+export async function pressAndAccept(session, name, { within = "body" } = {}) {
+  await press(session, name, { within, later: true });
   const deadline = Date.now() + 10000;
   for (;;) {
     try {

@@ -50,6 +50,7 @@ import {
   lines,
   names,
   press,
+  pressAndAccept,
   tableRows,
   texts,
   type,
@@ -534,7 +535,7 @@ describe("a tournament day in the desktop program", () => {
   });
 
   step(
-    "a semifinal corrected after the final sends its new winner on, and the final keeps its result",
+    "a semifinal corrected after the final asks first, then clears the final and the Bronze match",
     async () => {
       const cards = playoffCards(CORRECTION.division);
       const semifinal = cards.semifinals[0];
@@ -553,7 +554,10 @@ describe("a tournament day in the desktop program", () => {
       // with "unsupported operation"), so the card's form is sent by its
       // button, which keeps its name while the card is edited, rather than
       // by Enter.
-      await press(session, "Update result", { within: semifinal });
+      assert.equal(
+        await pressAndAccept(session, "Update result", { within: semifinal }),
+        CORRECTION.question,
+      );
       const [teamA, teamB] = CORRECTION.sides;
       const [scoreA, scoreB] = CORRECTION.now;
       await eventually(async () =>
@@ -566,19 +570,18 @@ describe("a tournament day in the desktop program", () => {
         ]),
       );
       await eventually(async () =>
-        assert.deepEqual(await lines(session, cards.final), [...CORRECTION.final, "Update result"]),
+        assert.deepEqual(await lines(session, cards.final), [...CORRECTION.final, "Save result"]),
       );
       await eventually(async () =>
-        assert.deepEqual(await lines(session, cards.bronze), [
-          ...CORRECTION.bronze,
-          "Update result",
-        ]),
+        assert.deepEqual(await lines(session, cards.bronze), [...CORRECTION.bronze, "Save result"]),
       );
+      await playMatch(cards.final, CORRECTION.final, CORRECTION.replay.final);
+      await playMatch(cards.bronze, CORRECTION.bronze, CORRECTION.replay.bronze);
       await waitForStored((stored) =>
         assert.deepEqual(
           storedFinal(stored, CORRECTION.division),
           CORRECTION.storedFinal,
-          "the final keeps the scores and winner it was saved with",
+          "the final holds only the result played by its present teams",
         ),
       );
     },

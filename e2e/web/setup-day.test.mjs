@@ -192,6 +192,8 @@ describe("setting up a tournament in the web edition", () => {
     assert.deepEqual(envelope.tournament, saved);
     await page.getByText("Time to get pickling!").waitFor();
     assert.deepEqual((await stored(page)).tournaments, []);
+    // Focus lands on the tournament list.
+    await page.waitForFunction(() => document.activeElement?.id === "tournaments-heading");
 
     // Restoring the backup brings it back, and a reload keeps it.
     const folder = mkdtempSync(join(tmpdir(), "kovarra-backup-"));
@@ -200,6 +202,11 @@ describe("setting up a tournament in the web edition", () => {
     await page.getByTestId("restore-file").setInputFiles(file);
     await notice(page, "Tournament restored.");
     await page.getByRole("main").getByRole("heading", { name: "Saturday Classic" }).waitFor();
+    // The restored tournament's heading takes the focus, not the page body.
+    await page.waitForFunction(() => {
+      const focused = document.activeElement;
+      return Boolean(focused?.closest("main")) && /^H[12]$/.test(focused.tagName);
+    });
     assert.deepEqual((await stored(page)).tournaments[0], saved);
 
     await page.reload();

@@ -4,7 +4,8 @@
 // and their teams, generates pools and the court schedule, types every pool
 // result, reads the standings (a three-way tie settled by a recorded draw,
 // which must survive a reload), plays both brackets through the final and the
-// Bronze match, corrects a semifinal after the final, then deletes the
+// Bronze match, corrects a semifinal after the final (which asks first and
+// clears the final and the Bronze match, played again), then deletes the
 // tournament (its backup downloads first) and restores it from that backup.
 // Every screen is photographed at a laptop's width and at a phone's.
 //
@@ -21,6 +22,7 @@
 // are skipped, and the failed one reports what the window showed.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
+import { axeViolations } from "./accessibility.mjs";
 import {
   captureDownload,
   launchBrowser,
@@ -52,7 +54,7 @@ import {
 const [OPEN, SENIOR] = EVENT.divisions;
 
 const WIDE = { width: 1280, height: 800 };
-const NARROW = { width: 420, height: 860 };
+const NARROW = { width: 390, height: 844 };
 let site;
 let browser;
 let session;
@@ -61,6 +63,8 @@ let page;
 const questions = [];
 /** What the narrow window scrolls sideways for or cuts off, screen by screen. */
 const cramped = [];
+/** What axe-core finds on each screen, at each width. */
+const inaccessible = [];
 let broken = false;
 
 // What the day has shown so far, for the later steps.
@@ -228,7 +232,7 @@ function controlsPastTheEdge() {
 /**
  * Photographs the current screen in the wide and in the narrow window, as
  * day-{screen}-{width}.png, notes what the page scrolls sideways for or cuts
- * off at the right edge, and leaves the window wide.
+ * off at the right edge and what axe-core finds, and leaves the window wide.
  */
 async function shoot(screen) {
   for (const size of [WIDE, NARROW]) {
@@ -243,6 +247,9 @@ async function shoot(screen) {
     if (overflow > 0) cramped.push(`${screen}: ${overflow}px wider than a ${size.width}px window`);
     for (const control of await controlsPastTheEdge()) {
       cramped.push(`${screen}: ${control} runs past the right edge of a ${size.width}px window`);
+    }
+    for (const violation of await axeViolations(page)) {
+      inaccessible.push(`${screen} at ${size.width}px: ${violation}`);
     }
   }
   await settle(WIDE);
@@ -292,10 +299,10 @@ function playoffCards(divisionName) {
 /** Types a playoff result and saves it; resolves once the card shows it. */
 async function playMatch(card, [teamA, teamB], [scoreA, scoreB]) {
   await card
-    .getByRole("spinbutton", { name: `${teamA} score`, exact: true })
+    .getByRole("textbox", { name: `${teamA} score`, exact: true })
     .pressSequentially(String(scoreA));
   await card
-    .getByRole("spinbutton", { name: `${teamB} score`, exact: true })
+    .getByRole("textbox", { name: `${teamB} score`, exact: true })
     .pressSequentially(String(scoreB));
   await card.getByRole("button", { name: "Save result" }).click();
   await eventually(async () =>
@@ -356,7 +363,7 @@ describe("a tournament day in the web edition", () => {
         assert.equal(await card.getByLabel(label).inputValue(), value, label);
       }
       for (const [label, value] of Object.entries(settings)) {
-        const box = card.getByRole("spinbutton", { name: label });
+        const box = card.getByRole("textbox", { name: label });
         await box.fill(value);
         await box.press("Tab");
         assert.equal(await box.inputValue(), value, label);
@@ -522,8 +529,8 @@ describe("a tournament day in the web edition", () => {
         .getByText(`${row.division} — ${row.pool} · Round ${row.round}`, { exact: true })
         .waitFor();
       const [scoreA, scoreB] = poolScores(row);
-      const boxA = card.getByRole("spinbutton", { name: `${row.teamA} score`, exact: true });
-      const boxB = card.getByRole("spinbutton", { name: `${row.teamB} score`, exact: true });
+      const boxA = card.getByRole("textbox", { name: `${row.teamA} score`, exact: true });
+      const boxB = card.getByRole("textbox", { name: `${row.teamB} score`, exact: true });
       await boxA.pressSequentially(String(scoreA));
       if (index === 0) {
         // Equal scores are refused on the card until one is changed.
@@ -658,37 +665,41 @@ describe("a tournament day in the web edition", () => {
   });
 
   step(
-    "a semifinal corrected after the final sends its new winner on, and the final keeps its result",
+    "a semifinal corrected after the final asks first, then clears the final and the Bronze match",
     async () => {
       const cards = playoffCards(CORRECTION.division);
       const semifinal = cards.semifinals[0];
       await semifinal.getByRole("button", { name: "Update result" }).click();
       const [boxA, boxB] = CORRECTION.sides.map((team) =>
-        semifinal.getByRole("spinbutton", { name: `${team} score`, exact: true }),
+        semifinal.getByRole("textbox", { name: `${team} score`, exact: true }),
       );
       assert.deepEqual([await boxA.inputValue(), await boxB.inputValue()], CORRECTION.was);
       await retype(boxA, CORRECTION.now[0]);
       await retype(boxB, CORRECTION.now[1]);
+      const asked = questions.length;
       await boxB.press("Enter");
       const [teamA, teamB] = CORRECTION.sides;
       const [scoreA, scoreB] = CORRECTION.now;
       await eventually(async () =>
         assert.deepEqual(await lines(semifinal), [teamA, scoreA, teamB, scoreB, "Update result"]),
       );
+      assert.deepEqual(questions.slice(asked), [CORRECTION.question]);
       await eventually(async () =>
-        assert.deepEqual(await lines(cards.final), [...CORRECTION.final, "Update result"]),
+        assert.deepEqual(await lines(cards.final), [...CORRECTION.final, "Save result"]),
       );
       await eventually(async () =>
-        assert.deepEqual(await lines(cards.bronze), [...CORRECTION.bronze, "Update result"]),
+        assert.deepEqual(await lines(cards.bronze), [...CORRECTION.bronze, "Save result"]),
       );
+      await shoot("playoffs-corrected");
 
+      await playMatch(cards.final, CORRECTION.final, CORRECTION.replay.final);
+      await playMatch(cards.bronze, CORRECTION.bronze, CORRECTION.replay.bronze);
       const { envelope } = await exportBackup();
       assert.deepEqual(
         storedFinal(envelope.tournament, CORRECTION.division),
         CORRECTION.storedFinal,
-        "the final keeps the scores and winner it was saved with",
+        "the final holds only the result played by its present teams",
       );
-      await shoot("playoffs-corrected");
     },
   );
 
@@ -745,6 +756,12 @@ describe("a tournament day in the web edition", () => {
       await shoot("export-armed");
       const kept = await page.evaluate(() => localStorage.getItem("kovarra:tournaments"));
       assert.match(kept ?? "", new RegExp(EVENT.name), "the first click deletes nothing");
+      // Left armed for a few seconds (the photographs take a while), the
+      // deletion disarms itself; arm it again before confirming.
+      if ((await confirm.count()) === 0) {
+        await main().getByRole("button", { name: "Delete Tournament" }).click();
+        await confirm.waitFor();
+      }
 
       const backup = await captureDownload(page, () => confirm.click());
       await page.getByText("Time to get pickling!").waitFor();
@@ -810,6 +827,7 @@ describe("a tournament day in the web edition", () => {
     await contextBar().getByRole("button", { name: "⤨ Re-randomize all" }).click();
     await notice("Pools randomized evenly. (2 divisions.)");
     assert.deepEqual(questions, [
+      CORRECTION.question,
       "Regenerate pools and discard all divisions’ pool schedules and results?",
     ]);
     await sidebar("Schedule").click();
@@ -818,8 +836,12 @@ describe("a tournament day in the web edition", () => {
     await main().getByRole("heading", { name: "Create the pool schedule" }).waitFor();
   });
 
-  it("shows every screen in a 420-pixel window whole, without sideways scrolling", () => {
+  it("shows every screen in a 390-pixel window whole, without sideways scrolling", () => {
     assert.deepEqual(cramped, []);
+  });
+
+  it("leaves axe-core nothing to report on any screen, wide or narrow", () => {
+    assert.deepEqual(inaccessible, []);
   });
 
   it("raises no error in the page all day", () => {

@@ -6,6 +6,8 @@ import type { PanelView } from "../shell/ViewPanel.svelte";
 /** One side of a playoff card. */
 export interface PlayoffSideView {
   teamId: string;
+  /** A first-round team's seed label ("Pool A #1"), else "". */
+  seed: string;
   /** The players one to a line, or the side's placeholder. */
   lines: string[];
   winner: boolean;

@@ -1,7 +1,7 @@
 import { beforeAll, describe, expect, it } from "vitest";
 import { loadCore, type Core } from "../core/core";
 import type { Desk } from "../state/desk.svelte";
-import { enterPoolScore, type ScoreSide } from "./poolScores";
+import { enterPoolScore, restorePoolScore, type ScoreSide } from "./poolScores";
 import type { ResultCardView, ResultsView } from "./resultsView";
 import { itemAt, matchOf, scheduledDesk } from "./testDesk";
 
@@ -89,7 +89,32 @@ describe("entering pool scores", () => {
 
     expect(typeEdits(desk, id, "a", [text])).toEqual(["completed 11:7"]);
     expect(await saves()).toBe(0);
-    expect(card(desk, id)).toMatchObject({ message, teamA: { text }, teamB: { text: "7" } });
+    // The card does not read "Completed" over a pair that is not stored: it
+    // says so and shows the stored result, also after leaving and returning.
+    const unsaved = {
+      message,
+      completed: false,
+      unsaved: true,
+      stored: "Saved result: 11 – 7. Press Escape to bring it back.",
+      teamA: { text },
+      teamB: { text: "7" },
+    };
+    expect(card(desk, id)).toMatchObject(unsaved);
+    desk.navigateTo("standings");
+    desk.navigateTo("results");
+    expect(card(desk, id)).toMatchObject(unsaved);
+
+    // Escape brings the stored result back into the boxes.
+    restorePoolScore(desk, id);
+    expect(card(desk, id)).toMatchObject({
+      message: "",
+      completed: true,
+      unsaved: false,
+      stored: "",
+      teamA: { text: "11" },
+      teamB: { text: "7" },
+    });
+    expect(await saves()).toBe(0);
   });
 
   it("keeps each match's draft to itself, across round filters", async () => {

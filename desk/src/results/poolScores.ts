@@ -24,3 +24,10 @@ export function enterPoolScore(desk: Desk, matchId: string, side: ScoreSide, tex
   const saved = answer.data;
   if (saved) desk.poolDrafts = { ...desk.poolDrafts, [saved.matchId]: saved.draft };
 }
+
+/** Drops the match's typed pair, so its boxes show the stored result again. */
+export function restorePoolScore(desk: Desk, matchId: string): void {
+  const drafts = { ...desk.poolDrafts };
+  delete drafts[matchId];
+  desk.poolDrafts = drafts;
+}

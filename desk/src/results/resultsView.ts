@@ -3,7 +3,7 @@
 import type { PanelView } from "../shell/ViewPanel.svelte";
 
 export interface ScoreSideView {
-  /** The team's name in lines, one per player. */
+  /** The team's players, joined with " / " on the card. */
   parts: string[];
   /** The accessible name of the score box: "{team} score". */
   label: string;
@@ -15,7 +15,14 @@ export interface ResultCardView {
   matchId: string;
   court: string;
   time: string;
+  /** "Sat, May 3" when the cards in view span more than one day, else "". */
+  date: string;
+  /** The stored result is what the boxes show. */
   completed: boolean;
+  /** The boxes show a typed pair that differs from the stored result. */
+  unsaved: boolean;
+  /** While unsaved: the stored result, and how to bring it back. */
+  stored: string;
   teamA: ScoreSideView;
   teamB: ScoreSideView;
   message: string;

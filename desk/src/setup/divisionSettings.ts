@@ -4,7 +4,7 @@
 import type { Desk } from "../state/desk.svelte";
 import type { DivisionSettingsView, DivisionsView } from "./setupViews";
 
-export type SettingField = Exclude<keyof DivisionSettingsView, "poolCountMax">;
+export type SettingField = Exclude<keyof DivisionSettingsView, "poolCountMax" | "poolRoundHint">;
 
 export interface NumberSetting {
   field: Exclude<SettingField, "startTime">;

@@ -95,4 +95,24 @@ describe("renaming", () => {
     expect(editing.editingTeam).toBeNull();
     expect(teamNames(desk.tournament)).toEqual(["Aces High"]);
   });
+
+  it("Escape abandons an edit: the old names stay and nothing is saved", async () => {
+    const { desk, editing } = await setup();
+    desk.run("addDivision", { name: "Open" });
+    desk.run("addTeam", { name: "Aces" });
+    const divisionId = desk.tournament!.divisions[0]!.id!;
+    const teamId = desk.tournament!.teams[0]!.id!;
+    const revision = desk.revision;
+    editing.startDivisionRename(divisionId, "Open");
+    editing.divisionText = "Opne";
+    editing.cancelDivisionRename();
+    editing.startTeamEdit(teamId, "Aces");
+    editing.teamText = "Acse";
+    editing.cancelTeamEdit();
+    expect(editing.renamingDivision).toBeNull();
+    expect(editing.editingTeam).toBeNull();
+    expect(divisionNames(desk.tournament)).toEqual(["Open"]);
+    expect(teamNames(desk.tournament)).toEqual(["Aces"]);
+    expect(desk.revision).toBe(revision);
+  });
 });

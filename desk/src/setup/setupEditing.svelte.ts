@@ -2,7 +2,8 @@
 // division, the name of a new team, and the one division and the one team
 // whose names are being edited, with their edit texts. The core decides
 // whether a name is usable; a text is cleared, and an edit ends, only when the
-// core took the name, so a blank name leaves the field as it was.
+// core took the name, so a blank name leaves the field as it was. Escape
+// ends an edit without saving.
 import type { Desk } from "../state/desk.svelte";
 
 export class SetupEditing {
@@ -45,6 +46,11 @@ export class SetupEditing {
     if (answer.changed) this.#divisionId = null;
   }
 
+  /** Ends the rename without saving; the division keeps its name. */
+  cancelDivisionRename(): void {
+    this.#divisionId = null;
+  }
+
   addTeam(desk: Desk): void {
     if (desk.run("addTeam", { name: this.newTeam }).changed) this.newTeam = "";
   }
@@ -59,6 +65,11 @@ export class SetupEditing {
     const teamId = this.#teamId;
     if (teamId === null) return;
     if (desk.run("renameTeam", { teamId, name: this.teamText }).changed) this.#teamId = null;
+  }
+
+  /** Ends the edit without saving; the team keeps its name. */
+  cancelTeamEdit(): void {
+    this.#teamId = null;
   }
 }
 

@@ -10,6 +10,8 @@ export interface DivisionSettingsView {
   poolCount: number | null;
   poolCountMax: number;
   poolRoundCount: number | null;
+  /** Set when the rounds give teams of one pool unequal numbers of games. */
+  poolRoundHint: string;
   playoffTeamCount: number | null;
 }
 

@@ -4,6 +4,7 @@ import type { DownloadFile } from "../backup/download";
 import { StorageError } from "../storage/TournamentRepository";
 import { MemoryRepository } from "../storage/testRepository";
 import { Desk, type DeskPlatform } from "./desk.svelte";
+import { ARM_MS, ARM_PAUSE_MS } from "./deleteArm.svelte";
 
 let core: Core;
 beforeAll(async () => {
@@ -182,15 +183,51 @@ describe("deleting", () => {
     const { desk, store, downloads } = await created();
     const id = desk.tournament!.id;
     await desk.deleteTournament();
-    expect(desk.deleteArmed).toBe(true);
+    expect(desk.deleteArm.armed).toBe(true);
     expect(store.records.has(id)).toBe(true);
     await desk.deleteTournament();
     expect(downloads.map((d) => d.fileName)).toEqual(["saturday-classic.tournament"]);
     expect(JSON.parse(downloads[0]!.text).tournament.id).toBe(id);
     expect(store.records.has(id)).toBe(false);
     expect(desk.view).toMatchObject({ open: false, section: "overview", divisionFilter: "" });
-    expect(desk.deleteArmed).toBe(false);
+    expect(desk.deleteArm.armed).toBe(false);
     expect(desk.list.tournaments).toEqual([]);
+  });
+
+  it("ignores a second press right after arming and disarms after a few seconds", async () => {
+    const store = checkedStore();
+    let clock = Date.parse("2025-05-03T14:00:00.000Z");
+    const downloads: DownloadFile[] = [];
+    const desk = new Desk(core, store, {
+      confirm: () => false,
+      download: (file) => downloads.push(file),
+      now: () => clock,
+    });
+    desk.form = { name: "Cup", date: "2025-05-03", location: "", courts: "4" };
+    await desk.createTournament();
+    await desk.idle();
+    const id = desk.tournament!.id;
+    vi.useFakeTimers();
+    // Two quick presses (Enter, Enter): armed, not deleted, not yet confirmable.
+    await desk.deleteTournament();
+    clock += 100;
+    await desk.deleteTournament();
+    expect(downloads).toEqual([]);
+    expect(desk.deleteArm.armed).toBe(true);
+    expect(desk.deleteArm.ready).toBe(false);
+    vi.advanceTimersByTime(ARM_PAUSE_MS);
+    expect(desk.deleteArm.ready).toBe(true);
+    // Left alone, it disarms; the next press arms again.
+    vi.advanceTimersByTime(ARM_MS);
+    expect(desk.deleteArm.armed).toBe(false);
+    clock += ARM_MS;
+    await desk.deleteTournament();
+    expect(downloads).toEqual([]);
+    clock += ARM_PAUSE_MS;
+    vi.useRealTimers();
+    await desk.deleteTournament();
+    expect(downloads).toHaveLength(1);
+    expect(store.records.has(id)).toBe(false);
   });
 
   it("is never undone by a save of the same tournament still queued", async () => {
@@ -219,7 +256,7 @@ describe("deleting", () => {
       error: true,
     });
     expect(desk.view.open).toBe(true);
-    expect(desk.deleteArmed).toBe(true);
+    expect(desk.deleteArm.armed).toBe(true);
     store.failDelete = null;
     desk.run("addDivision", { name: "Open" });
     await desk.idle();

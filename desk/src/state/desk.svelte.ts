@@ -19,6 +19,7 @@ import {
   operatorSentence,
   type TournamentRepository,
 } from "../storage/TournamentRepository";
+import { DeleteArm } from "./deleteArm.svelte";
 import { Notices } from "./notices.svelte";
 import { SaveChain } from "./SaveChain";
 import { ChangeLog } from "./changeLog";
@@ -100,7 +101,8 @@ export class Desk {
   // The views read since the last change, by name (only those read without arguments).
   #views: { revision: number; data: Map<string, unknown> } = { revision: -1, data: new Map() };
 
-  deleteArmed = $state(false);
+  /** The two-step deletion of the open tournament. */
+  readonly deleteArm = new DeleteArm();
   createOpen = $state(false);
   form = $state<CreateForm>({ name: "", date: "", location: "", courts: "4" });
   resultRound = $state("all");
@@ -288,7 +290,7 @@ export class Desk {
   openTournament(stored: Tournament): void {
     this.#settleOpen();
     this.#chain.track(stored.id, stored.updatedAt);
-    this.deleteArmed = false;
+    this.deleteArm.disarm();
     const answer = this.#session.run("open", { tournament: stored });
     this.#afterOpen(answer, stored.id);
   }
@@ -297,7 +299,7 @@ export class Desk {
     this.#settleOpen();
     this.run("close");
     this.#openId = "";
-    this.deleteArmed = false;
+    this.deleteArm.disarm();
   }
 
   // --- Whole tournaments ---
@@ -320,7 +322,7 @@ export class Desk {
     this.#chain.allow(record.id);
     this.#chain.track(record.id, record.updatedAt);
     await this.refreshTournamentList();
-    this.deleteArmed = false;
+    this.deleteArm.disarm();
     this.#settleOpen();
     this.#afterOpen(this.#session.run("openCreated", { tournament: record }), record.id);
     this.createOpen = false;
@@ -344,7 +346,7 @@ export class Desk {
       this.#chain.allow(record.id);
       this.#chain.track(record.id, record.updatedAt);
       await this.refreshTournamentList();
-      this.deleteArmed = false;
+      this.deleteArm.disarm();
       this.#settleOpen();
       this.#afterOpen(this.#session.run("openRestored", { tournament: record }), record.id);
     } catch (failure) {
@@ -366,10 +368,11 @@ export class Desk {
   /** The two-click deletion: the first click arms, the second backs up and deletes. */
   async deleteTournament(): Promise<void> {
     if (!this.#view.open) return;
-    if (!this.deleteArmed) {
-      this.deleteArmed = true;
+    if (!this.deleteArm.armed) {
+      this.deleteArm.arm(this.#platform.now());
       return;
     }
+    if (!this.deleteArm.confirms(this.#platform.now())) return;
     if (!this.downloadBackup()) return;
     const id = this.#openId;
     try {
@@ -388,7 +391,7 @@ export class Desk {
     this.#session.run("setScheduleDisplay", { display: "scheduled" });
     this.#view = this.#session.run("close").view;
     this.#openId = "";
-    this.deleteArmed = false;
+    this.deleteArm.disarm();
     this.poolDrafts = {};
     this.#revision++;
   }

@@ -1,0 +1,32 @@
+#include "core/operations/result_card.h"
+
+#include "core/text/json_writer.h"
+
+namespace kovarra {
+
+namespace {
+
+std::string scoreText(const Number& score) { return score ? formatJsNumber(*score) : ""; }
+
+}  // namespace
+
+ResultCardState resultCardState(const Match& match, const PoolScoreDraft* draft) {
+  ResultCardState card;
+  const bool stored = match.status == "completed" && match.scoreA && match.scoreB;
+  card.boxA = draft ? draft->scoreA : scoreText(match.scoreA);
+  card.boxB = draft ? draft->scoreB : scoreText(match.scoreB);
+  card.message = draft ? draft->message : "";
+  if (stored && draft) {
+    const std::optional<double> a = readPoolScore(draft->scoreA);
+    const std::optional<double> b = readPoolScore(draft->scoreB);
+    card.unsaved = !a || !b || *a != *match.scoreA || *b != *match.scoreB;
+  }
+  card.completed = match.status == "completed" && !card.unsaved;
+  if (card.unsaved) {
+    card.stored = "Saved result: " + scoreText(match.scoreA) + " – " + scoreText(match.scoreB) +
+                  ". Press Escape to bring it back.";
+  }
+  return card;
+}
+
+}  // namespace kovarra
