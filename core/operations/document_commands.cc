@@ -2,7 +2,9 @@
 
 #include <boost/json/monotonic_resource.hpp>
 
+#include "core/documents/pool_schedule.h"
 #include "core/documents/score_sheets.h"
+#include "core/operations/schedule_document.h"
 #include "core/operations/score_sheets_view.h"
 #include "core/operations/session_answer.h"
 #include "core/storage/tournament_export.h"
@@ -25,6 +27,17 @@ DocumentAnswer scoreSheetsPdf(const DeskSession& session, const DocumentFonts& f
                         fileSlug(t.name) + "-score-sheets.pdf",
                         "Score sheets PDF downloaded.",
                         {}};
+}
+
+// The pool play schedule of every division in all-divisions mode, else of
+// the current division.
+DocumentAnswer schedulePdf(const DeskSession& session, const DocumentFonts& fonts) {
+  const Tournament& t = session.tournament();
+  Result<std::string> pdf =
+      buildSchedulePdf(fonts, poolScheduleInput(t, session.divisionScope().divisionIds));
+  if (!pdf.ok()) return DocumentAnswer{{}, {}, {}, pdf.error()};
+  return DocumentAnswer{
+      std::move(pdf).value(), fileSlug(t.name) + "-schedule.pdf", "Schedule PDF downloaded.", {}};
 }
 
 // {round: "all" | "<n>"}: the score sheets screen.
@@ -55,6 +68,7 @@ DocumentAnswer runDocumentCommand(const DeskSession& session, const DocumentFont
   const json::object empty;
   const json::object& args = parsed && parsed->is_object() ? parsed->get_object() : empty;
   if (name == "scoreSheetsPdf") return scoreSheetsPdf(session, fonts, args);
+  if (name == "schedulePdf") return schedulePdf(session, fonts);
   return DocumentAnswer{{}, {}, {}, "Unknown document: " + std::string(name) + "."};
 }
 

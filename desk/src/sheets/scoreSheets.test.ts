@@ -107,3 +107,19 @@ describe("score sheets", () => {
     expect(await pdfText(pdfBytes(downloads[0]))).toEqual(["No score sheets selected"]);
   });
 });
+
+describe("print schedule", () => {
+  it("downloads the schedule of the divisions in view and says so", async () => {
+    const { desk, downloads } = await scheduled(["Ana / Bo", "Cy", "Eli", "Fay"]);
+    desk.navigateTo("schedule");
+    await desk.exportSchedulePdf();
+    expect(desk.notices.current).toEqual({ text: "Schedule PDF downloaded.", error: false });
+    expect(downloads[0]).toMatchObject({ fileName: "spring-smash-schedule.pdf" });
+    const [first] = await pdfText(pdfBytes(downloads[0]));
+    const text = first!.replace(/\s+/g, " ");
+    expect(text).toContain("POOL PLAY SCHEDULE");
+    expect(text).toContain("Teams by pool");
+    expect(text).toContain("Match schedule");
+    expect(text).toMatch(/\d+ matches · 2 courts/);
+  });
+});
