@@ -355,8 +355,10 @@ double poolCardHeadingWidth(double nameWidth, double countWidth) {
   return inner + kPoolFixedWidth + 0.01;
 }
 
-Result<std::string> buildSchedulePdf(const DocumentFonts& fonts, const PoolScheduleInput& input) {
+Result<std::string> buildSchedulePdf(const DocumentFonts& fonts, const PoolScheduleInput& input,
+                                     bool compressContent) {
   PdfDocument document;
+  document.setCompressContent(compressContent);
   document.setTitle(input.title);
   document.setSubject("Pool play schedule");
   const KitFonts kit = embedDocumentFonts(document, fonts);

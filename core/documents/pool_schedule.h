@@ -66,7 +66,9 @@ struct PoolScheduleInput {
 // its tests).
 double poolCardHeadingWidth(double nameWidth, double countWidth);
 
-// The document's bytes.
-Result<std::string> buildSchedulePdf(const DocumentFonts& fonts, const PoolScheduleInput& input);
+// The document's bytes; page contents are compressed unless
+// `compressContent` is false (kept for measuring the difference).
+Result<std::string> buildSchedulePdf(const DocumentFonts& fonts, const PoolScheduleInput& input,
+                                     bool compressContent = true);
 
 }  // namespace kovarra

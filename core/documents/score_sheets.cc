@@ -88,8 +88,10 @@ TeamNameLayout fitTeamName(PdfFont font, std::string_view name) {
   return TeamNameLayout{{fitPdfText(font, name, 14, kNameWidth)}, 14, 23};
 }
 
-Result<std::string> buildScoreSheetsPdf(const DocumentFonts& fonts, const ScoreSheetsInput& input) {
+Result<std::string> buildScoreSheetsPdf(const DocumentFonts& fonts, const ScoreSheetsInput& input,
+                                        bool compressContent) {
   PdfDocument document;
+  document.setCompressContent(compressContent);
   document.setTitle(input.title);
   document.setSubject("Score sheets");
   const KitFonts kit = embedDocumentFonts(document, fonts);

@@ -44,7 +44,9 @@ struct TeamNameLayout {
 // name stays inside its own band.
 TeamNameLayout fitTeamName(PdfFont font, std::string_view name);
 
-// The document's bytes.
-Result<std::string> buildScoreSheetsPdf(const DocumentFonts& fonts, const ScoreSheetsInput& input);
+// The document's bytes; page contents are compressed unless
+// `compressContent` is false (kept for measuring the difference).
+Result<std::string> buildScoreSheetsPdf(const DocumentFonts& fonts, const ScoreSheetsInput& input,
+                                        bool compressContent = true);
 
 }  // namespace kovarra
