@@ -33,7 +33,7 @@ std::string zlibDeflate(std::string_view bytes) {
   int length = 0;
   unsigned char* out =
       stbi_zlib_compress(reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.data())),
-                         static_cast<int>(bytes.size()), &length, 8);
+                         static_cast<int>(bytes.size()), &length, 32);
   std::string stream(reinterpret_cast<char*>(out), static_cast<std::size_t>(length));
   STBIW_FREE(out);
   return stream;
