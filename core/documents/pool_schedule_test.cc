@@ -141,6 +141,7 @@ TEST(PoolSchedulePdf, RoundBlocksMoveWholeToTheNextPage) {
     EXPECT_LT(words[i].yMin, 581.76);
   }
   ASSERT_EQ(roundPage.size(), 6u);
+  EXPECT_EQ(runTool("pdftoppm -r 60 -png '" + path + "' '" + path + "'").status, 0);
   EXPECT_GT(roundPage["6"], roundPage["1"]);
   // The second division starts on a fresh page, its header first.
   for (const Word& w : words)

@@ -128,6 +128,11 @@ TEST(ScoreSheetsPdf, ThreeSheetsMakeTwoPagesThatToolsRead) {
   EXPECT_EQ(words.front().text, "Court");
   EXPECT_NEAR(words.front().xMin, 64, 0.01);
   EXPECT_EQ(words.back().page, 2);
+  // The pages as images, kept beside the PDF for looking at.
+  const auto render = runTool("pdftoppm -r 60 -png '" + path + "' '" + path + "'");
+  EXPECT_EQ(render.status, 0) << render.output;
+  EXPECT_TRUE(std::filesystem::exists(path + "-1.png"));
+  EXPECT_TRUE(std::filesystem::exists(path + "-2.png"));
 }
 
 TEST(ScoreSheetsPdf, TextsSitWhereTheLayoutPutsThem) {
