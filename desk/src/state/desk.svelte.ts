@@ -8,10 +8,11 @@
 // desk's revision moves on, and change things with `command(name, args)`.
 import type { Core } from "../core/core";
 import type { Tournament } from "../core/records";
-import type { DeskAnswer, DeskArgs, DeskSession, DeskView } from "../core/session";
+import type { DeskAnswer, DeskArgs, DeskSession, DeskView, DocumentAnswer } from "../core/session";
 import { HomeList, LIST_FALLBACK } from "../app/homeList.svelte";
 import { offerDownload, type DownloadFile } from "../backup/download";
 import { deliverPdf } from "../documents/deliverPdf";
+import { canMakeDocumentsOffThread, makeDocumentOffThread } from "../documents/documentClient";
 import { loadFontPack } from "../documents/fonts";
 import { sequenceNeighbour } from "../shell/sections";
 import { operatorSentence, type TournamentRepository } from "../storage/TournamentRepository";
@@ -335,16 +336,9 @@ export class Desk {
     if (!this.#view.open || this.makingDocument) return;
     this.makingDocument = name;
     try {
-      this.#documentFonts ??= loadFontPack().then(
-        (pack) => this.#session.loadDocumentFonts(pack),
-        (failure: unknown) => operatorSentence(failure, fallback),
-      );
-      const fontFailure = await this.#documentFonts;
-      if (fontFailure) return this.notices.showError(fontFailure);
-      await nextFrame();
-      const answer = this.#session.document(name, args);
+      const answer = await this.#makeDocument(name, args, fallback);
       if (answer.error) return this.notices.showError(answer.error);
-      if (!answer.bytes) return;
+      if (!answer.bytes) return this.notices.showError(fallback);
       deliverPdf(this.#platform.download, answer.bytes, answer.fileName);
       this.notices.show(answer.notice);
     } catch (failure) {
@@ -352,6 +346,29 @@ export class Desk {
     } finally {
       this.makingDocument = "";
     }
+  }
+
+  // In a browser the document is made in the documents worker; where there
+  // are no workers (tests under node) the desk's own session makes it after
+  // the working state has been drawn.
+  async #makeDocument(name: string, args: DeskArgs, fallback: string): Promise<DocumentAnswer> {
+    if (canMakeDocumentsOffThread()) {
+      return makeDocumentOffThread({
+        tournament: this.#session.snapshotText(),
+        section: this.#view.section,
+        divisionFilter: this.#view.divisionFilter,
+        name,
+        args,
+      });
+    }
+    this.#documentFonts ??= loadFontPack().then(
+      (pack) => this.#session.loadDocumentFonts(pack),
+      (failure: unknown) => operatorSentence(failure, fallback),
+    );
+    const fontFailure = await this.#documentFonts;
+    if (fontFailure) return { bytes: null, fileName: "", notice: "", error: fontFailure };
+    await nextFrame();
+    return this.#session.document(name, args);
   }
 
   /** The two-click deletion: the first click arms, the second backs up and deletes. */
