@@ -128,6 +128,18 @@ TEST(ScoreSheetsPdf, ThreeSheetsMakeTwoPagesThatToolsRead) {
   EXPECT_EQ(words.front().text, "Court");
   EXPECT_NEAR(words.front().xMin, 64, 0.01);
   EXPECT_EQ(words.back().page, 2);
+  // Both pages carry the cut line (its own colour, #EEF3F0), the second too
+  // though it holds one sheet.
+  const std::string plain = path + ".plain";
+  ASSERT_EQ(runTool("qpdf --stream-data=uncompress '" + path + "' '" + plain + "'").status, 0);
+  const std::string uncompressed = runTool("cat '" + plain + "'").output;
+  std::size_t cuts = 0;
+  for (std::size_t at = 0;
+       (at = uncompressed.find("0.9333 0.9529 0.9412 RG\n0.5 w\n32 396 m\n580 396 l", at)) !=
+       std::string::npos;
+       ++at)
+    ++cuts;
+  EXPECT_EQ(cuts, 2u);
   // The pages as images, kept beside the PDF for looking at.
   const auto render = runTool("pdftoppm -r 60 -png '" + path + "' '" + path + "'");
   EXPECT_EQ(render.status, 0) << render.output;
