@@ -8,6 +8,8 @@ export default defineConfig({
   root: "desk",
   publicDir: "../web/public",
   plugins: [svelte({ configFile: fileURLToPath(new URL("svelte.config.js", import.meta.url)) })],
+  // The documents worker imports the core as a module.
+  worker: { format: "es" },
   build: {
     outDir: "dist",
     emptyOutDir: true,

@@ -25,6 +25,7 @@
 #include <utility>
 
 #include "core/base/result.h"
+#include "core/documents/document_fonts.h"
 #include "core/engine/baselines.h"
 #include "core/model/clearing.h"
 #include "core/model/dates.h"
@@ -32,6 +33,7 @@
 #include "core/model/record_json.h"
 #include "core/model/validate.h"
 #include "core/operations/desk_session.h"
+#include "core/operations/document_commands.h"
 #include "core/operations/session_commands.h"
 #include "core/storage/stored_list.h"
 #include "core/storage/tournament_export.h"
@@ -297,8 +299,37 @@ class Session {
   // The oldest held copy of the open tournament as canonical JSON, or empty text.
   val takeHeld() { return jsText(sessionTakeHeld(session_)); }
 
+  // Reads the documents' font pack once; answers the failure sentence, or
+  // empty text when the faces are ready.
+  std::string loadDocumentFonts(const val& pack) {
+    Result<std::shared_ptr<const DocumentFonts>> fonts = kovarra::loadDocumentFonts(bytesOf(pack));
+    if (!fonts.ok()) return fonts.error();
+    fonts_ = std::move(fonts).value();
+    return {};
+  }
+
+  // Makes a document: {bytes: Uint8Array | null, fileName, notice, error}.
+  // The bytes are copied once, out of wasm memory into a new array.
+  val document(const std::string& name, const val& argsJson) const {
+    DocumentAnswer answer = fonts_ ? runDocumentCommand(session_, *fonts_, name, textOf(argsJson))
+                                   : DocumentAnswer{{}, {}, {}, std::string(kFontDecodeFailure)};
+    val out = val::object();
+    if (answer.bytes.empty()) {
+      out.set("bytes", val::null());
+    } else {
+      const auto* data = reinterpret_cast<const unsigned char*>(answer.bytes.data());
+      out.set("bytes",
+              val(emscripten::typed_memory_view(answer.bytes.size(), data)).call<val>("slice"));
+    }
+    out.set("fileName", jsText(answer.fileName));
+    out.set("notice", jsText(answer.notice));
+    out.set("error", jsText(answer.error));
+    return out;
+  }
+
  private:
   DeskSession session_;
+  std::shared_ptr<const DocumentFonts> fonts_;
 };
 
 }  // namespace kovarra::wasm
@@ -349,5 +380,7 @@ EMSCRIPTEN_BINDINGS(kovarra_core) {
       .function("run", &Session::run)
       .function("question", &Session::question)
       .function("snapshot", &Session::snapshot)
-      .function("takeHeld", &Session::takeHeld);
+      .function("takeHeld", &Session::takeHeld)
+      .function("loadDocumentFonts", &Session::loadDocumentFonts)
+      .function("document", &Session::document);
 }

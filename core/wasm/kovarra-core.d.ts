@@ -88,8 +88,23 @@ export interface NativeSession {
   snapshot(): string;
   /** The oldest copy kept by "stamp" with hold, as canonical JSON, or "" when none is kept. */
   takeHeld(): string;
+  /** Reads the documents' font pack; the failure sentence, or "" when the faces are ready. */
+  loadDocumentFonts(pack: Uint8Array): string;
+  /** Makes a document of the open tournament (see DocumentAnswer in desk/src/core/session.ts). */
+  document(name: string, argsJson: string): NativeDocument;
   /** Frees the session. */
   delete(): void;
+}
+
+/** A document made by the session: its bytes and file name, or the sentence to show. */
+export interface NativeDocument {
+  /** The document, copied out of the core; null when none was made. */
+  bytes: Uint8Array | null;
+  fileName: string;
+  /** Shown once the file is delivered. */
+  notice: string;
+  /** Shown instead when not empty. */
+  error: string;
 }
 
 export interface KovarraCoreOptions {

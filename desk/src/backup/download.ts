@@ -1,16 +1,17 @@
-// Offers a text to the operator as a downloaded file. The temporary link
-// that carries it is released one second later.
+// Offers a text or bytes to the operator as a downloaded file. The temporary
+// link that carries it is released one second later.
 
-export interface DownloadFile {
-  fileName: string;
-  mediaType: string;
-  text: string;
-}
+/** A file to offer: a text (backups) or bytes (documents). */
+export type DownloadFile =
+  | { fileName: string; mediaType: string; text: string }
+  | { fileName: string; mediaType: string; bytes: Uint8Array };
 
 export const RELEASE_MS = 1000;
 
 export function offerDownload(file: DownloadFile): void {
-  const url = URL.createObjectURL(new Blob([file.text], { type: file.mediaType }));
+  // Bytes are copied into a fresh buffer of their own for the Blob.
+  const part = "bytes" in file ? new Uint8Array(file.bytes) : file.text;
+  const url = URL.createObjectURL(new Blob([part], { type: file.mediaType }));
   const link = document.createElement("a");
   link.href = url;
   link.download = file.fileName;

@@ -28,6 +28,17 @@ export interface DeskAnswer<Data = unknown> {
 
 export type DeskArgs = Record<string, unknown>;
 
+/** A document the session made: its bytes and file name, or the sentence to show. */
+export interface DocumentAnswer {
+  /** The document; null when none was made. */
+  bytes: Uint8Array | null;
+  fileName: string;
+  /** Shown once the file is delivered. */
+  notice: string;
+  /** Shown instead when not empty. */
+  error: string;
+}
+
 export class DeskSession {
   readonly #native: NativeSession;
 
@@ -61,6 +72,16 @@ export class DeskSession {
   /** The open tournament's JSON text, or "" when none is open. */
   snapshotText(): string {
     return this.#native.snapshot();
+  }
+
+  /** Makes the documents' faces ready from the font pack; the failure sentence, or "". */
+  loadDocumentFonts(pack: Uint8Array): string {
+    return this.#native.loadDocumentFonts(pack);
+  }
+
+  /** Makes a document of the open tournament ("scoreSheetsPdf", "schedulePdf"). */
+  document(name: string, args: DeskArgs = {}): DocumentAnswer {
+    return this.#native.document(name, JSON.stringify(args));
   }
 
   /** Frees the native session. */

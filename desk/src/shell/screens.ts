@@ -8,6 +8,7 @@ import TeamsScreen from "../setup/TeamsScreen.svelte";
 import PoolsScreen from "../pools/PoolsScreen.svelte";
 import ScheduleScreen from "../schedule/ScheduleScreen.svelte";
 import ResultsScreen from "../results/ResultsScreen.svelte";
+import ScoreSheetsScreen from "../sheets/ScoreSheetsScreen.svelte";
 import StandingsScreen from "../standings/StandingsScreen.svelte";
 import PlayoffsScreen from "../playoffs/PlayoffsScreen.svelte";
 import ExportScreen from "../backup/ExportScreen.svelte";
@@ -23,6 +24,7 @@ export const SECTION_SCREENS: Partial<Record<string, Component<ScreenProps>>> = 
   teams: TeamsScreen,
   pools: PoolsScreen,
   schedule: ScheduleScreen,
+  sheets: ScoreSheetsScreen,
   results: ResultsScreen,
   standings: StandingsScreen,
   playoffs: PlayoffsScreen,

@@ -187,7 +187,7 @@ describe("deleting", () => {
     expect(store.records.has(id)).toBe(true);
     await desk.deleteTournament();
     expect(downloads.map((d) => d.fileName)).toEqual(["saturday-classic.tournament"]);
-    expect(JSON.parse(downloads[0]!.text).tournament.id).toBe(id);
+    expect(JSON.parse((downloads[0] as { text: string }).text).tournament.id).toBe(id);
     expect(store.records.has(id)).toBe(false);
     expect(desk.view).toMatchObject({ open: false, section: "overview", divisionFilter: "" });
     expect(desk.deleteArm.armed).toBe(false);
@@ -239,7 +239,9 @@ describe("deleting", () => {
     await desk.deleteTournament();
     const deleting = desk.deleteTournament();
     // The backup holds the unsaved changes.
-    expect(JSON.parse(downloads[0]!.text).tournament.divisions).toHaveLength(2);
+    expect(JSON.parse((downloads[0] as { text: string }).text).tournament.divisions).toHaveLength(
+      2,
+    );
     release();
     await deleting;
     await desk.idle();

@@ -8,10 +8,13 @@
 // desk's revision moves on, and change things with `command(name, args)`.
 import type { Core } from "../core/core";
 import type { Tournament } from "../core/records";
-import type { DeskAnswer, DeskArgs, DeskSession, DeskView } from "../core/session";
+import type { DeskAnswer, DeskArgs, DeskSession, DeskView, DocumentAnswer } from "../core/session";
 import { HomeList, LIST_FALLBACK } from "../app/homeList.svelte";
 import { readBackupFile } from "../backup/backupReader";
 import { offerDownload, type DownloadFile } from "../backup/download";
+import { deliverPdf } from "../documents/deliverPdf";
+import { canMakeDocumentsOffThread, makeDocumentOffThread } from "../documents/documentClient";
+import { loadFontPack } from "../documents/fonts";
 import { sequenceNeighbour } from "../shell/sections";
 import {
   DESKTOP_BACKUP_LIMIT,
@@ -34,6 +37,19 @@ import {
 export const CREATE_FALLBACK = "Could not create this tournament.";
 export const OPEN_FALLBACK = "Could not open that tournament.";
 export const DELETE_FALLBACK = "Could not delete this tournament.";
+export const SHEETS_FALLBACK = "Could not create the score sheets PDF.";
+export const SCHEDULE_FALLBACK = "Could not create the schedule PDF.";
+
+// Lets the screen draw what it shows now (a working state) before long work.
+function nextFrame(): Promise<void> {
+  return new Promise((resolve) => {
+    if (typeof requestAnimationFrame === "function") {
+      requestAnimationFrame(() => setTimeout(resolve, 0));
+    } else {
+      setTimeout(resolve, 0);
+    }
+  });
+}
 
 /** A typed but unsaved pool score and its card message. */
 export interface PoolDraft {
@@ -110,6 +126,10 @@ export class Desk {
   poolDrafts = $state.raw<Record<string, PoolDraft>>({});
   draggedTeam = $state<string | null>(null);
   readingBackup = $state(false);
+  /** The document being made ("scoreSheetsPdf", "schedulePdf"), or "" when none. */
+  makingDocument = $state("");
+  // The documents' faces made ready in the core once: "" or the failure sentence.
+  #documentFonts: Promise<string> | undefined;
 
   constructor(core: Core, repository: TournamentRepository, platform = browserPlatform) {
     this.#core = core;
@@ -363,6 +383,57 @@ export class Desk {
     if (!answer.data) return false;
     this.#platform.download(answer.data);
     return true;
+  }
+
+  // --- Documents ---
+
+  /** The score sheets of the listed matches, downloaded as a PDF. */
+  exportScoreSheetsPdf(): Promise<void> {
+    return this.#exportDocument("scoreSheetsPdf", { round: this.sheetRound }, SHEETS_FALLBACK);
+  }
+
+  /** The pool play schedule of the divisions in view, downloaded as a PDF. */
+  exportSchedulePdf(): Promise<void> {
+    return this.#exportDocument("schedulePdf", {}, SCHEDULE_FALLBACK);
+  }
+
+  async #exportDocument(name: string, args: DeskArgs, fallback: string): Promise<void> {
+    if (!this.#view.open || this.makingDocument) return;
+    this.makingDocument = name;
+    try {
+      const answer = await this.#makeDocument(name, args, fallback);
+      if (answer.error) return this.notices.showError(answer.error);
+      if (!answer.bytes) return this.notices.showError(fallback);
+      deliverPdf(this.#platform.download, answer.bytes, answer.fileName);
+      this.notices.show(answer.notice);
+    } catch (failure) {
+      this.notices.showError(operatorSentence(failure, fallback));
+    } finally {
+      this.makingDocument = "";
+    }
+  }
+
+  // In a browser the document is made in the documents worker; where there
+  // are no workers (tests under node) the desk's own session makes it after
+  // the working state has been drawn.
+  async #makeDocument(name: string, args: DeskArgs, fallback: string): Promise<DocumentAnswer> {
+    if (canMakeDocumentsOffThread()) {
+      return makeDocumentOffThread({
+        tournament: this.#session.snapshotText(),
+        section: this.#view.section,
+        divisionFilter: this.#view.divisionFilter,
+        name,
+        args,
+      });
+    }
+    this.#documentFonts ??= loadFontPack().then(
+      (pack) => this.#session.loadDocumentFonts(pack),
+      (failure: unknown) => operatorSentence(failure, fallback),
+    );
+    const fontFailure = await this.#documentFonts;
+    if (fontFailure) return { bytes: null, fileName: "", notice: "", error: fontFailure };
+    await nextFrame();
+    return this.#session.document(name, args);
   }
 
   /** The two-click deletion: the first click arms, the second backs up and deletes. */

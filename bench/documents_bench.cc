@@ -1,0 +1,108 @@
+// How long the printed documents take on a large event: the score sheets of
+// every scheduled match (3,456 matches, 1,728 pages on the benchmark record)
+// and the pool play schedule of every division, made from the open
+// tournament as the desk makes them. Prints each document's size with its
+// page contents compressed and stored plainly. The input is
+// bench/fixtures/large-tournament.json, or the first argument.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "core/documents/document_fonts.h"
+#include "core/documents/pool_schedule.h"
+#include "core/documents/score_sheets.h"
+#include "core/operations/desk_session.h"
+#include "core/operations/schedule_document.h"
+#include "core/operations/score_sheets_view.h"
+#include "core/storage/tournament_export.h"
+
+namespace {
+
+using namespace kovarra;
+
+std::string& fixturePath() {
+  static std::string path = KOVARRA_SOURCE_DIR "/bench/fixtures/large-tournament.json";
+  return path;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The session with the benchmark record open, in all-divisions mode.
+DeskSession& session() {
+  static DeskSession s = [] {
+    Result<Tournament> read = parseTournamentExport(readFile(fixturePath()));
+    if (!read) {
+      std::fprintf(stderr, "%s does not read: %s\n", fixturePath().c_str(), read.error().c_str());
+      std::exit(1);
+    }
+    DeskSession opened(DeskEnvironment{});
+    (void)opened.open(std::move(read).value());
+    opened.navigateTo("sheets");
+    return opened;
+  }();
+  return s;
+}
+
+const DocumentFonts& fonts() {
+  static const std::shared_ptr<const DocumentFonts> loaded = [] {
+    Result<std::shared_ptr<const DocumentFonts>> pack =
+        loadDocumentFonts(readFile(KOVARRA_FONT_PACK));
+    if (!pack) std::exit(1);
+    return pack.value();
+  }();
+  return *loaded;
+}
+
+void BM_LoadFonts(benchmark::State& state) {
+  const std::string pack = readFile(KOVARRA_FONT_PACK);
+  for (auto _ : state) benchmark::DoNotOptimize(loadDocumentFonts(pack));
+}
+
+void BM_ScoreSheets(benchmark::State& state) {
+  const bool compress = state.range(0) != 0;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const ScoreSheetsInput input =
+        scoreSheetsInput(session().tournament(), listedScoreSheetMatches(session(), "all"));
+    Result<std::string> pdf = buildScoreSheetsPdf(fonts(), input, compress);
+    bytes = pdf.value().size();
+    benchmark::DoNotOptimize(pdf);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void BM_Schedule(benchmark::State& state) {
+  const bool compress = state.range(0) != 0;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const PoolScheduleInput input =
+        poolScheduleInput(session().tournament(), session().divisionScope().divisionIds);
+    Result<std::string> pdf = buildSchedulePdf(fonts(), input, compress);
+    bytes = pdf.value().size();
+    benchmark::DoNotOptimize(pdf);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+BENCHMARK(BM_LoadFonts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScoreSheets)->ArgName("compressed")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Schedule)->ArgName("compressed")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (argc > 1) fixturePath() = argv[1];
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}

@@ -1,0 +1,302 @@
+#include "core/documents/pdf_writer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/documents/zlib_codec.h"
+#include "core/text/utf8.h"
+
+namespace kovarra {
+namespace {
+
+constexpr char kHex[] = "0123456789ABCDEF";
+constexpr std::string_view kMissingGlyph = "This font has no glyph for a character of the text.";
+
+void appendColor(std::string& out, PdfColor c, std::string_view op) {
+  appendPdfNumber(out, c.r);
+  out += ' ';
+  appendPdfNumber(out, c.g);
+  out += ' ';
+  appendPdfNumber(out, c.b);
+  out += ' ';
+  out += op;
+  out += '\n';
+}
+
+void appendPoint(std::string& out, double x, double y, std::string_view op) {
+  appendPdfNumber(out, x);
+  out += ' ';
+  appendPdfNumber(out, y);
+  out += ' ';
+  out += op;
+  out += '\n';
+}
+
+// A text string of the document information: UTF-16BE with its mark, in hex.
+std::string infoText(std::string_view text) {
+  std::string out = "<FEFF";
+  std::size_t pos = 0;
+  auto unit = [&out](unsigned u) {
+    for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(u >> shift) & 0xF]);
+  };
+  while (pos < text.size()) {
+    const char32_t cp = nextCodePoint(text, pos);
+    if (cp < 0x10000) {
+      unit(static_cast<unsigned>(cp));
+    } else {
+      unit(static_cast<unsigned>(0xD800 + ((cp - 0x10000) >> 10)));
+      unit(static_cast<unsigned>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+    }
+  }
+  out += '>';
+  return out;
+}
+
+// Reads the numbers of one path command.
+bool readNumbers(std::string_view data, std::size_t& pos, double* out, int count) {
+  for (int i = 0; i < count; ++i) {
+    while (pos < data.size() && (data[pos] == ' ' || data[pos] == ',' || data[pos] == '\n')) ++pos;
+    if (pos >= data.size()) return false;
+    const std::string token(data.substr(pos, std::min<std::size_t>(32, data.size() - pos)));
+    char* end = nullptr;
+    out[i] = std::strtod(token.c_str(), &end);
+    if (end == token.c_str() || !std::isfinite(out[i])) return false;
+    pos += static_cast<std::size_t>(end - token.c_str());
+  }
+  return true;
+}
+
+}  // namespace
+
+void appendPdfNumber(std::string& out, double value) {
+  long long scaled = std::llround(value * 10000.0);
+  if (scaled < 0) {
+    out += '-';
+    scaled = -scaled;
+  }
+  const long long whole = scaled / 10000;
+  long long fraction = scaled % 10000;
+  char buffer[32];
+  int n = std::snprintf(buffer, sizeof buffer, "%lld", whole);
+  out.append(buffer, static_cast<std::size_t>(n));
+  if (fraction == 0) return;
+  int digits = 4;
+  while (fraction % 10 == 0) {
+    fraction /= 10;
+    --digits;
+  }
+  n = std::snprintf(buffer, sizeof buffer, ".%0*lld", digits, fraction);
+  out.append(buffer, static_cast<std::size_t>(n));
+}
+
+PdfPage& PdfDocument::addPage(double width, double height) {
+  pages_.push_back(PdfPage{width, height, {}});
+  return pages_.back();
+}
+
+PdfFont PdfDocument::embedFont(std::shared_ptr<const PdfFontProgram> program) {
+  PdfFont font{program.get(), static_cast<int>(fonts_.size())};
+  fonts_.push_back(std::move(program));
+  return font;
+}
+
+Result<double> PdfDocument::measureText(PdfFont font, std::string_view text, double size) {
+  const FontFace& face = font.program->face;
+  double units = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::uint16_t glyph = face.glyphOf(nextCodePoint(text, pos));
+    if (glyph == 0) return Failure{std::string(kMissingGlyph)};
+    units += face.advanceOf(glyph);
+  }
+  return units * size / face.unitsPerEm;
+}
+
+Status PdfDocument::drawText(PdfPage& page, std::string_view text, double x, double y, PdfFont font,
+                             double size, PdfColor color) {
+  const FontFace& face = font.program->face;
+  std::string glyphs;
+  glyphs.reserve(text.size() * 4);
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::uint16_t glyph = face.glyphOf(nextCodePoint(text, pos));
+    if (glyph == 0) return Failure{std::string(kMissingGlyph)};
+    for (int shift = 12; shift >= 0; shift -= 4) glyphs.push_back(kHex[(glyph >> shift) & 0xF]);
+  }
+  std::string& out = page.content;
+  out += "BT\n/F";
+  out += std::to_string(font.index + 1);
+  out += ' ';
+  appendPdfNumber(out, size);
+  out += " Tf\n";
+  appendColor(out, color, "rg");
+  appendPoint(out, x, y, "Td");
+  out += '<';
+  out += glyphs;
+  out += "> Tj\nET\n";
+  return {};
+}
+
+void PdfDocument::drawLine(PdfPage& page, double x1, double y1, double x2, double y2,
+                           double thickness, PdfColor color) {
+  std::string& out = page.content;
+  out += "q\n";
+  appendColor(out, color, "RG");
+  appendPdfNumber(out, thickness);
+  out += " w\n";
+  appendPoint(out, x1, y1, "m");
+  appendPoint(out, x2, y2, "l");
+  out += "S\nQ\n";
+}
+
+Status PdfDocument::drawPath(PdfPage& page, std::string_view pathData, double x, double y,
+                             PdfColor fill, PdfColor stroke, double borderWidth) {
+  std::string ops;
+  std::size_t pos = 0;
+  double v[6];
+  while (pos < pathData.size()) {
+    const char command = pathData[pos++];
+    switch (command) {
+      case ' ':
+      case ',':
+      case '\n':
+        continue;
+      case 'M':
+      case 'L':
+        if (!readNumbers(pathData, pos, v, 2))
+          return Failure{"The drawing has a path it cannot read."};
+        appendPoint(ops, x + v[0], y - v[1], command == 'M' ? "m" : "l");
+        break;
+      case 'C':
+        if (!readNumbers(pathData, pos, v, 6))
+          return Failure{"The drawing has a path it cannot read."};
+        for (int i = 0; i < 6; i += 2) {
+          appendPdfNumber(ops, x + v[i]);
+          ops += ' ';
+          appendPdfNumber(ops, y - v[i + 1]);
+          ops += ' ';
+        }
+        ops += "c\n";
+        break;
+      case 'Z':
+        ops += "h\n";
+        break;
+      default:
+        return Failure{"The drawing has a path it cannot read."};
+    }
+  }
+  std::string& out = page.content;
+  out += "q\n";
+  appendColor(out, fill, "rg");
+  appendColor(out, stroke, "RG");
+  appendPdfNumber(out, borderWidth);
+  out += " w\n";
+  out += ops;
+  out += "B\nQ\n";
+  return {};
+}
+
+std::string PdfDocument::serialize() const {
+  // Objects: 1 catalog, 2 page tree, 3 information, 4 shared resources, five
+  // per font, then two per page (the page and its contents).
+  const std::size_t firstFont = 5;
+  const std::size_t firstPage = firstFont + fonts_.size() * 5;
+  const std::size_t objectCount = firstPage + pages_.size() * 2;
+  std::vector<std::size_t> offsets(objectCount, 0);
+  std::string out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+  out.reserve(64 * 1024);
+  auto begin = [&](std::size_t id) {
+    offsets[id] = out.size();
+    out += std::to_string(id);
+    out += " 0 obj\n";
+  };
+  auto ref = [](std::size_t id) { return std::to_string(id) + " 0 R"; };
+  auto stream = [&](std::size_t id, std::string_view dict, std::string_view bytes) {
+    begin(id);
+    out += "<<";
+    out += dict;
+    out += " /Length ";
+    out += std::to_string(bytes.size());
+    out += ">>\nstream\n";
+    out += bytes;
+    out += "\nendstream\nendobj\n";
+  };
+
+  begin(1);
+  out += "<</Type /Catalog /Pages 2 0 R>>\nendobj\n";
+  begin(2);
+  out += "<</Type /Pages /Count " + std::to_string(pages_.size()) + " /Kids [";
+  for (std::size_t p = 0; p < pages_.size(); ++p) {
+    if (p > 0) out += ' ';
+    out += ref(firstPage + p * 2);
+  }
+  out += "]>>\nendobj\n";
+  begin(3);
+  out += "<</Title " + infoText(title_) + " /Subject " + infoText(subject_) + " /Producer " +
+         infoText("Kovarra") + " /Creator " + infoText("Kovarra") + ">>\nendobj\n";
+  begin(4);
+  out += "<</ProcSet [/PDF /Text] /Font <<";
+  for (std::size_t f = 0; f < fonts_.size(); ++f)
+    out += " /F" + std::to_string(f + 1) + ' ' + ref(firstFont + f * 5);
+  out += ">>>>\nendobj\n";
+
+  for (std::size_t f = 0; f < fonts_.size(); ++f) {
+    const PdfFontProgram& font = *fonts_[f];
+    const FontFace& face = font.face;
+    const std::size_t id = firstFont + f * 5;
+    const double scale = 1000.0 / face.unitsPerEm;
+    auto scaled = [&](int v) { return std::to_string(std::lround(v * scale)); };
+    begin(id);
+    out += "<</Type /Font /Subtype /Type0 /BaseFont /" + face.postScriptName +
+           " /Encoding /Identity-H /DescendantFonts [" + ref(id + 1) + "] /ToUnicode " +
+           ref(id + 4) + ">>\nendobj\n";
+    begin(id + 1);
+    out += "<</Type /Font /Subtype /CIDFontType2 /BaseFont /" + face.postScriptName +
+           " /CIDSystemInfo <</Registry (Adobe) /Ordering (Identity) /Supplement 0>>"
+           " /FontDescriptor " +
+           ref(id + 2) + " /CIDToGIDMap /Identity /W " + font.widths + ">>\nendobj\n";
+    begin(id + 2);
+    const int flags = (face.fixedPitch ? 1 : 0) | 32;
+    std::string italic;
+    appendPdfNumber(italic, face.italicAngle);
+    out += "<</Type /FontDescriptor /FontName /" + face.postScriptName + " /Flags " +
+           std::to_string(flags) + " /FontBBox [" + scaled(face.xMin) + ' ' + scaled(face.yMin) +
+           ' ' + scaled(face.xMax) + ' ' + scaled(face.yMax) + "] /ItalicAngle " + italic +
+           " /Ascent " + scaled(face.ascent) + " /Descent " + scaled(face.descent) +
+           " /CapHeight " + scaled(face.capHeight) + " /StemV 80 /FontFile2 " + ref(id + 3) +
+           ">>\nendobj\n";
+    stream(id + 3, "/Filter /FlateDecode /Length1 " + std::to_string(font.fileLength),
+           font.fileStream);
+    stream(id + 4, "/Filter /FlateDecode", font.toUnicodeStream);
+  }
+
+  for (std::size_t p = 0; p < pages_.size(); ++p) {
+    const PdfPage& page = pages_[p];
+    const std::size_t id = firstPage + p * 2;
+    begin(id);
+    out += "<</Type /Page /Parent 2 0 R /MediaBox [0 0 ";
+    appendPdfNumber(out, page.width);
+    out += ' ';
+    appendPdfNumber(out, page.height);
+    out += "] /Resources 4 0 R /Contents " + ref(id + 1) + ">>\nendobj\n";
+    if (compressContent_) {
+      stream(id + 1, "/Filter /FlateDecode", zlibDeflate(page.content));
+    } else {
+      stream(id + 1, "", page.content);
+    }
+  }
+
+  const std::size_t xref = out.size();
+  out += "xref\n0 " + std::to_string(objectCount) + "\n0000000000 65535 f \n";
+  char entry[24];
+  for (std::size_t id = 1; id < objectCount; ++id) {
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offsets[id]);
+    out += entry;
+  }
+  out += "trailer\n<</Size " + std::to_string(objectCount) + " /Root 1 0 R /Info 3 0 R>>\n";
+  out += "startxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return out;
+}
+
+}  // namespace kovarra

@@ -1,0 +1,98 @@
+#include "core/operations/schedule_document.h"
+
+#include <algorithm>
+#include <map>
+
+#include "core/operations/display.h"
+#include "core/text/utf8.h"
+
+namespace kovarra {
+namespace {
+
+ScheduleTeamLine teamLine(const Tournament& t, const Text& teamId) {
+  ScheduleTeamLine line{"TBD", {}};
+  if (teamId) {
+    for (const Team& team : t.teams) {
+      if (team.id != teamId) continue;
+      const std::string_view name = trim(team.name.value_or(""));
+      if (!name.empty()) line.name = std::string(name);
+      break;
+    }
+  }
+  line.nameParts = teamNameParts(line.name);
+  return line;
+}
+
+std::string poolNameOf(const Tournament& t, const Text& poolId) {
+  for (const Pool& p : t.pools)
+    if (poolId && p.id == poolId && p.name) return *p.name;
+  return "Pool";
+}
+
+bool startsEarlier(const ScheduleEntry& a, const ScheduleEntry& b) {
+  const int byTime = compareUtf16(a.scheduledStartTime, b.scheduledStartTime);
+  if (byTime != 0) return byTime < 0;
+  const double courtA = a.courtNumber.value_or(0), courtB = b.courtNumber.value_or(0);
+  if (courtA != courtB) return courtA < courtB;
+  return compareUtf16(a.id, b.id) < 0;
+}
+
+DivisionScheduleModel divisionModel(const Tournament& t, const Division& d) {
+  DivisionScheduleModel model;
+  model.divisionName = d.name.value_or("");
+  std::vector<const Pool*> pools;
+  for (const Pool& p : t.pools)
+    if (p.divisionId == d.id) pools.push_back(&p);
+  std::stable_sort(pools.begin(), pools.end(), [](const Pool* a, const Pool* b) {
+    return a->sortOrder.value_or(0) < b->sortOrder.value_or(0);
+  });
+  for (const Pool* p : pools) {
+    SchedulePool pool{p->name.value_or("Pool"), {}};
+    for (const PoolMembership& m : t.poolMemberships)
+      if (m.poolId == p->id) pool.teams.push_back(teamLine(t, m.teamId));
+    model.pools.push_back(std::move(pool));
+  }
+  std::vector<ScheduleEntry> entries;
+  for (const Match& m : t.matches) {
+    if (m.divisionId != d.id || m.matchType.value_or("pool") != "pool") continue;
+    if (!m.scheduledStartTime || m.scheduledStartTime->empty()) continue;
+    entries.push_back(ScheduleEntry{m.id.value_or(""), poolNameOf(t, m.poolId),
+                                    m.roundNumber.value_or(0), *m.scheduledStartTime, m.courtNumber,
+                                    teamLine(t, m.teamAId), teamLine(t, m.teamBId)});
+  }
+  std::sort(entries.begin(), entries.end(), startsEarlier);
+  model.matchCount = entries.size();
+  std::map<double, std::vector<ScheduleEntry>> byRound;
+  for (ScheduleEntry& e : entries) byRound[e.roundNumber].push_back(std::move(e));
+  for (auto& [round, roundEntries] : byRound) {
+    ScheduleRoundBlock block{round, {}};
+    for (ScheduleEntry& e : roundEntries) {
+      if (block.timeSlots.empty() ||
+          block.timeSlots.back().scheduledStartTime != e.scheduledStartTime)
+        block.timeSlots.push_back(
+            ScheduleTimeSlot{e.scheduledStartTime, formatClockTime(e.scheduledStartTime), {}});
+      block.timeSlots.back().matches.push_back(std::move(e));
+    }
+    model.rounds.push_back(std::move(block));
+  }
+  return model;
+}
+
+}  // namespace
+
+PoolScheduleInput poolScheduleInput(const Tournament& t,
+                                    const std::vector<std::string>& divisionIds) {
+  PoolScheduleInput input;
+  input.title = t.name + " schedule";
+  input.tournamentName = t.name;
+  input.dateLine = formatTournamentDate(t.date);
+  if (!t.location.empty()) input.dateLine += " · " + t.location;
+  input.courtCount = t.courtCount;
+  for (const Division& d : t.divisions) {
+    if (std::find(divisionIds.begin(), divisionIds.end(), d.id.value_or("")) != divisionIds.end())
+      input.divisions.push_back(divisionModel(t, d));
+  }
+  return input;
+}
+
+}  // namespace kovarra

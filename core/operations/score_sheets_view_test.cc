@@ -1,0 +1,117 @@
+#include "core/operations/score_sheets_view.h"
+
+#include <gtest/gtest.h>
+
+#include "core/operations/schedule_document.h"
+
+namespace kovarra {
+namespace {
+
+Match match(std::string id, std::string division, double round, Text start, Number court,
+            Text teamA = "a", Text teamB = "b", Text pool = "p1") {
+  Match m;
+  m.id = std::move(id);
+  m.divisionId = std::move(division);
+  m.matchType = "pool";
+  m.poolId = std::move(pool);
+  m.roundNumber = round;
+  m.scheduledStartTime = std::move(start);
+  m.courtNumber = court;
+  m.teamAId = std::move(teamA);
+  m.teamBId = std::move(teamB);
+  return m;
+}
+
+Tournament tournament() {
+  Tournament t;
+  t.name = "Spring Open";
+  t.date = "2025-05-03";
+  t.location = "Gym";
+  Division d1;
+  d1.id = "d1";
+  d1.name = "Open";
+  Division d2;
+  d2.id = "d2";
+  d2.name = "Mixed";
+  t.divisions = {d1, d2};
+  Team a;
+  a.id = "a";
+  a.name = "  Ana / Bo ";
+  Team b;
+  b.id = "b";
+  b.name = "   ";
+  t.teams = {a, b};
+  Pool p;
+  p.id = "p1";
+  p.divisionId = "d1";
+  p.name = "Pool A";
+  t.pools = {p};
+  const std::string at9 = "2025-05-03T14:00:00.000Z", at10 = "2025-05-03T15:00:00.000Z";
+  t.matches = {match("m1", "d1", 2, at10, 1),
+               match("m2", "d1", 1, at9, 2),
+               match("m3", "d2", 1, at9, 1),
+               match("m4", "d1", 1, at9, std::nullopt),
+               match("m5", "d1", 3, std::nullopt, 1),
+               match("m6", "d1", 1, at9, 2, "x", std::nullopt, "gone"),
+               match("m7", "zz", 1, at10, 1)};
+  return t;
+}
+
+std::vector<std::string> ids(const std::vector<const Match*>& matches) {
+  std::vector<std::string> out;
+  for (const Match* m : matches) out.push_back(*m->id);
+  return out;
+}
+
+TEST(ScoreSheetsList, OrdersByTimeThenCourtKeepingTiesAndFollowsScopeAndRound) {
+  DeskSession session(DeskEnvironment{});
+  (void)session.open(tournament());
+  session.navigateTo("sheets");  // all divisions
+  // Missing court counts as 0; m2 and m6 tie on time and court and keep
+  // their stored order; m5 has no start time.
+  EXPECT_EQ(ids(listedScoreSheetMatches(session, "all")),
+            (std::vector<std::string>{"m4", "m3", "m2", "m6", "m1", "m7"}));
+  EXPECT_EQ(ids(listedScoreSheetMatches(session, "2")), std::vector<std::string>{"m1"});
+  EXPECT_TRUE(listedScoreSheetMatches(session, "3").empty());
+  session.selectDivision("d2");
+  EXPECT_EQ(ids(listedScoreSheetMatches(session, "all")), std::vector<std::string>{"m3"});
+}
+
+TEST(ScoreSheetsInput, MissingReferencesPrintTheirFallbacks) {
+  const Tournament t = tournament();
+  const ScoreSheetsInput input =
+      scoreSheetsInput(t, {&t.matches[3], &t.matches[4], &t.matches[5], &t.matches[6]});
+  EXPECT_EQ(input.title, "Spring Open score sheets");
+  ASSERT_EQ(input.sheets.size(), 3u);  // m5 has no start time
+  EXPECT_EQ(input.sheets[0].court, "Court -");
+  EXPECT_EQ(input.sheets[0].teamA, "Ana / Bo");
+  EXPECT_EQ(input.sheets[0].teamB, "TBD");  // a blank name
+  EXPECT_EQ(input.sheets[0].footer, "Open - Pool A - Round 1");
+  EXPECT_EQ(input.sheets[1].teamA, "TBD");  // no such team
+  EXPECT_EQ(input.sheets[1].teamB, "TBD");  // no team id
+  EXPECT_EQ(input.sheets[1].footer, "Open - Pool - Round 1");
+  EXPECT_EQ(input.sheets[2].footer, "Unassigned - Pool A - Round 1");
+}
+
+TEST(PoolScheduleInput, GroupsRoundsAndSlotsInStoredDivisionOrder) {
+  const Tournament t = tournament();
+  const PoolScheduleInput input = poolScheduleInput(t, {"d2", "d1"});
+  EXPECT_EQ(input.dateLine, "May 3, 2025 · Gym");
+  ASSERT_EQ(input.divisions.size(), 2u);
+  EXPECT_EQ(input.divisions[0].divisionName, "Open");
+  const DivisionScheduleModel& open = input.divisions[0];
+  EXPECT_EQ(open.matchCount, 4u);
+  ASSERT_EQ(open.rounds.size(), 2u);
+  ASSERT_EQ(open.rounds[0].timeSlots.size(), 1u);
+  std::vector<std::string> slot;
+  for (const ScheduleEntry& e : open.rounds[0].timeSlots[0].matches) slot.push_back(e.id);
+  EXPECT_EQ(slot, (std::vector<std::string>{"m4", "m2", "m6"}));
+  EXPECT_EQ(open.rounds[0].timeSlots[0].matches[2].poolName, "Pool");
+  ASSERT_EQ(open.pools.size(), 1u);
+  EXPECT_TRUE(open.pools[0].teams.empty());
+  EXPECT_EQ(open.rounds[0].timeSlots[0].matches[0].teamA.nameParts,
+            (std::vector<std::string>{"Ana", "Bo"}));
+}
+
+}  // namespace
+}  // namespace kovarra

@@ -1,0 +1,125 @@
+// The score sheets screen's view and its export, on the real core: the PDF
+// offered is opened with pdf.js (the web edition's own reader) and holds
+// exactly the listed matches, in order.
+import { getDocument } from "pdfjs-dist/legacy/build/pdf.mjs";
+import { beforeAll, describe, expect, it } from "vitest";
+import type { DownloadFile } from "../backup/download";
+import { loadCore, type Core } from "../core/core";
+import { Desk } from "../state/desk.svelte";
+import { MemoryRepository } from "../storage/testRepository";
+import type { SheetsView } from "./sheetsView";
+
+// pdf.js expects Promise.withResolvers, which node 20 lacks.
+if (!("withResolvers" in Promise)) {
+  Object.assign(Promise, {
+    withResolvers<T>() {
+      let resolve!: (value: T) => void;
+      let reject!: (reason: unknown) => void;
+      const promise = new Promise<T>((yes, no) => {
+        resolve = yes;
+        reject = no;
+      });
+      return { promise, resolve, reject };
+    },
+  });
+}
+
+let core: Core;
+beforeAll(async () => {
+  core = await loadCore();
+});
+
+async function scheduled(teams: string[]) {
+  const downloads: DownloadFile[] = [];
+  let clock = Date.parse("2025-05-03T14:00:00.000Z");
+  const desk = new Desk(core, new MemoryRepository(), {
+    confirm: () => true,
+    download: (file) => downloads.push(file),
+    now: () => (clock += 1000),
+  });
+  desk.form = { name: "Spring Smash", date: "2025-05-03", location: "Gym", courts: "2" };
+  await desk.createTournament();
+  desk.run("addDivision", { name: "Open" });
+  for (const team of teams) desk.run("addTeam", { name: team });
+  desk.navigateTo("pools");
+  desk.command("generatePools");
+  desk.navigateTo("schedule");
+  desk.command("generateSchedule");
+  await desk.idle();
+  desk.navigateTo("sheets");
+  return { desk, downloads };
+}
+
+/** Every page's text items joined, page by page. */
+async function pdfText(bytes: Uint8Array): Promise<string[]> {
+  const task = getDocument({ data: bytes.slice(), useSystemFonts: false });
+  const pdf = await task.promise;
+  const pages: string[] = [];
+  for (let n = 1; n <= pdf.numPages; n++) {
+    const content = await (await pdf.getPage(n)).getTextContent();
+    pages.push(content.items.map((item) => ("str" in item ? item.str : "")).join(" "));
+  }
+  await task.destroy();
+  return pages;
+}
+
+function pdfBytes(file: DownloadFile | undefined): Uint8Array {
+  if (!file || !("bytes" in file)) throw new Error("no PDF was offered");
+  return file.bytes;
+}
+
+describe("score sheets", () => {
+  it("lists the scheduled matches by time and court and prints exactly them", async () => {
+    const { desk, downloads } = await scheduled(["Ana / Bo", "Cy / Dee", "Eli", "Fay"]);
+    const view = desk.read<SheetsView>("sheetsView", { round: desk.sheetRound });
+    expect(view.showActions).toBe(true);
+    expect(view.rounds[0]).toEqual({ value: "all", label: "All rounds" });
+    expect(view.printLabel).toBe(`▤ Print ${view.cards.length} sheets`);
+    expect(view.cards.length).toBeGreaterThan(1);
+    expect(view.cards[0]!.footer).toMatch(/ — .* · Round 1$/);
+
+    await desk.exportScoreSheetsPdf();
+    expect(desk.notices.current).toEqual({ text: "Score sheets PDF downloaded.", error: false });
+    expect(downloads).toHaveLength(1);
+    expect(downloads[0]).toMatchObject({
+      fileName: "spring-smash-score-sheets.pdf",
+      mediaType: "application/pdf",
+    });
+    const pages = await pdfText(pdfBytes(downloads[0]));
+    expect(pages).toHaveLength(Math.ceil(view.cards.length / 2));
+    const printed = pages.join(" ").replace(/\s+/g, " ");
+    let from = 0;
+    for (const card of view.cards) {
+      const at = printed.indexOf(card.court, from);
+      expect(at, card.court).toBeGreaterThanOrEqual(from);
+      from = at;
+    }
+    expect(printed).toContain(" - Round 1");
+  });
+
+  it("a round without scheduled matches prints the one-page empty document", async () => {
+    const { desk, downloads } = await scheduled(["Ana", "Bo", "Cy", "Dee"]);
+    desk.sheetRound = "99";
+    const view = desk.read<SheetsView>("sheetsView", { round: desk.sheetRound });
+    expect(view.printLabel).toBe("▤ Print 0 sheets");
+    expect(view.panel?.heading).toBe("No scheduled matches");
+    await desk.exportScoreSheetsPdf();
+    expect(await pdfText(pdfBytes(downloads[0]))).toEqual(["No score sheets selected"]);
+  });
+});
+
+describe("print schedule", () => {
+  it("downloads the schedule of the divisions in view and says so", async () => {
+    const { desk, downloads } = await scheduled(["Ana / Bo", "Cy", "Eli", "Fay"]);
+    desk.navigateTo("schedule");
+    await desk.exportSchedulePdf();
+    expect(desk.notices.current).toEqual({ text: "Schedule PDF downloaded.", error: false });
+    expect(downloads[0]).toMatchObject({ fileName: "spring-smash-schedule.pdf" });
+    const [first] = await pdfText(pdfBytes(downloads[0]));
+    const text = first!.replace(/\s+/g, " ");
+    expect(text).toContain("POOL PLAY SCHEDULE");
+    expect(text).toContain("Teams by pool");
+    expect(text).toContain("Match schedule");
+    expect(text).toMatch(/\d+ matches · 2 courts/);
+  });
+});

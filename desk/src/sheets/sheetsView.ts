@@ -1,0 +1,25 @@
+// The shape of the core's "sheetsView": the header with the round chooser and
+// the print button, and one preview card per listed match, or the empty panel.
+import type { RoundOption } from "../results/resultsView";
+import type { PanelView } from "../shell/ViewPanel.svelte";
+
+export interface SheetCardView {
+  id: string;
+  court: string;
+  time: string;
+  teamA: string;
+  teamB: string;
+  footer: string;
+}
+
+export interface SheetsView {
+  showHeader: boolean;
+  heading: string;
+  showActions: boolean;
+  round: string;
+  rounds: RoundOption[];
+  printLabel: string;
+  showResultsButton: boolean;
+  cards: SheetCardView[];
+  panel: PanelView | null;
+}
