@@ -14,7 +14,8 @@ ScheduleTeamLine teamLine(const Tournament& t, const Text& teamId) {
   if (teamId) {
     for (const Team& team : t.teams) {
       if (team.id != teamId) continue;
-      const std::string_view name = trim(team.name.value_or(""));
+      const std::string stored = team.name.value_or("");
+      const std::string_view name = trim(stored);
       if (!name.empty()) line.name = std::string(name);
       break;
     }

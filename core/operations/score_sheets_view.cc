@@ -31,7 +31,8 @@ std::string printedTeam(const Tournament& t, const Text& teamId) {
   if (!teamId) return "TBD";
   for (const Team& team : t.teams) {
     if (team.id != teamId) continue;
-    const std::string_view name = trim(team.name.value_or(""));
+    const std::string stored = team.name.value_or("");
+    const std::string_view name = trim(stored);
     return name.empty() ? "TBD" : std::string(name);
   }
   return "TBD";
