@@ -51,5 +51,6 @@ Answer applyOutcome(DeskSession& session, DeskOutcome outcome);
 std::span<const SessionCommand> competitionCommands();
 std::span<const SessionCommand> setupCommands();
 std::span<const SessionCommand> playCommands();
+std::span<const SessionCommand> importCommands();
 
 }  // namespace kovarra

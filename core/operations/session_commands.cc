@@ -287,7 +287,7 @@ constexpr SessionCommand kCompetitionCommands[] = {
 // The command of that name in any area's table.
 const SessionCommand* findCommand(std::string_view name) {
   for (std::span<const SessionCommand> table :
-       {competitionCommands(), setupCommands(), playCommands()}) {
+       {competitionCommands(), setupCommands(), playCommands(), importCommands()}) {
     for (const SessionCommand& c : table) {
       if (c.name == name) return &c;
     }
