@@ -119,7 +119,8 @@ ImportWorkbook readSpreadsheetWorkbook(std::string name, const std::vector<Reade
         const long long r = static_cast<long long>(cell.row) - range.firstRow;
         const long long c = static_cast<long long>(cell.column) - range.firstColumn;
         if (r < 0 || r >= rows || c < 0 || c >= columns) continue;
-        sheet.rows[r][c] = cleanCellKeepingBreaks(cell.text);
+        sheet.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
+            cleanCellKeepingBreaks(cell.text);
       }
       cellsBuilt += rows * columns;
     }

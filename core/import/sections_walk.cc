@@ -32,7 +32,7 @@ class SectionsWalk {
  public:
   SectionsWalk(const ImportSheet& sheet, const std::vector<Division>& divisions,
                std::vector<IgnoredImportRow>& ignored)
-      : sheet_(sheet), divisions_(divisions), ignored_(ignored) {
+      : sheet_(sheet), ignored_(ignored) {
     std::size_t most = 0;
     for (const std::vector<std::string>& row : sheet.rows) {
       std::vector<int> filled = filledColumns(row);
@@ -154,7 +154,6 @@ class SectionsWalk {
   }
 
   const ImportSheet& sheet_;
-  const std::vector<Division>& divisions_;
   std::vector<IgnoredImportRow>& ignored_;
   std::vector<std::string> existingKeys_;
   int main_ = 0;

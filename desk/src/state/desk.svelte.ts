@@ -10,6 +10,7 @@ import type { Core } from "../core/core";
 import type { Tournament } from "../core/records";
 import type { DeskAnswer, DeskArgs, DeskSession, DeskView } from "../core/session";
 import { HomeList, LIST_FALLBACK } from "../app/homeList.svelte";
+import { ImportDialog } from "../import/importDialog.svelte";
 import { offerDownload, type DownloadFile } from "../backup/download";
 import { sequenceNeighbour } from "../shell/sections";
 import { operatorSentence, type TournamentRepository } from "../storage/TournamentRepository";
@@ -69,6 +70,7 @@ const CLOSED_VIEW: DeskView = {
 export class Desk {
   readonly notices = new Notices();
   readonly list = new HomeList();
+  readonly importDialog = new ImportDialog();
   readonly #core: Core;
   readonly #session: DeskSession;
   readonly #repository: TournamentRepository;
@@ -290,6 +292,11 @@ export class Desk {
     } catch (failure) {
       this.notices.showError(operatorSentence(failure, OPEN_FALLBACK));
     }
+  }
+
+  /** Offers a file to the operator (the platform's download). */
+  offerFile(file: DownloadFile): void {
+    this.#platform.download(file);
   }
 
   /** Offers the open tournament, as it is in memory, as a backup file; false when none was built. */
