@@ -37,6 +37,7 @@ function runInWorker(request: InspectRequest, transfer: Transferable[]): Promise
       resolve(errorReview(request.name, TOO_SLOW));
     }, INSPECTION_LIMIT_MS);
     worker.onmessage = (event: MessageEvent<InspectAnswer>) => {
+      if (typeof event.data !== "object" || event.data === null || !("ok" in event.data)) return;
       clearTimeout(timer);
       worker.terminate();
       if (event.data.ok) resolve(event.data.review);

@@ -71,7 +71,10 @@ interface DeliveredItem {
 export async function readPdf(bytes: Uint8Array): Promise<{ pages: DeliveredItem[][] }> {
   const pdfjs = await import("pdfjs-dist");
   const { default: workerUrl } = await import("pdfjs-dist/build/pdf.worker.min.mjs?url");
-  pdfjs.GlobalWorkerOptions.workerSrc = workerUrl;
+  // pdf.js parses in a worker of its own, started here: left to itself inside
+  // a worker it would load its parser into this worker's scope, where the
+  // parser takes over this worker's messages.
+  pdfjs.GlobalWorkerOptions.workerPort ??= new Worker(workerUrl, { type: "module" });
   const document = await pdfjs.getDocument({
     data: bytes,
     isEvalSupported: false,
