@@ -16,6 +16,7 @@
 #include <boost/json/monotonic_resource.hpp>
 #include <string>
 
+#include "core/import/delimited_reader.h"
 #include "core/import/import_inspect.h"
 #include "core/import/import_json.h"
 #include "core/model/record_json.h"
@@ -101,6 +102,31 @@ val readerFailure(const std::string& name, const val& reason) {
   return reviewText(readerFailureReview(fileOf(name, "", 0), textOf(reason)));
 }
 
+// The records of a text as a JSON list of field lists (for measuring the
+// reader beside others), or {"line", "message"} for its fault.
+val readDelimited(const val& text, const std::string& delimiter) {
+  const std::string input = textOf(text);
+  CsvReadResult read = readDelimitedRecords(input, delimiter.empty() ? ',' : delimiter[0]);
+  JsonWriter w;
+  if (const auto* e = std::get_if<CsvParseError>(&read)) {
+    w.beginObject();
+    w.key("line");
+    w.number(e->line);
+    w.key("message");
+    w.string(e->message);
+    w.endObject();
+    return jsText(w.take());
+  }
+  w.beginArray();
+  for (const CsvRecord& r : std::get<std::vector<CsvRecord>>(read)) {
+    w.beginArray();
+    for (const std::string& f : r.fields) w.string(f);
+    w.endArray();
+  }
+  w.endArray();
+  return jsText(w.take());
+}
+
 }  // namespace
 }  // namespace kovarra::wasm_import
 
@@ -112,4 +138,5 @@ EMSCRIPTEN_BINDINGS(kovarra_import) {
   function("inspectSpreadsheet", &inspectSpreadsheetJson);
   function("inspectPdf", &inspectPdfJson);
   function("readerFailure", &readerFailure);
+  function("readDelimited", &readDelimited);
 }

@@ -30,6 +30,8 @@ export interface KovarraImportModule {
   ): string;
   /** The error review "Could not read this workbook: {reason}". */
   readerFailure(name: string, reason: string): string;
+  /** The records as a JSON list of field lists, or {"line", "message"} for the reader's fault. */
+  readDelimited(text: string, delimiter: string): string;
 }
 
 export interface KovarraImportOptions {
