@@ -9,7 +9,14 @@ import { tmpdir } from "node:os";
 import { basename, dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, afterEach, before, describe, it } from "node:test";
-import { closePage, launchBrowser, openPage, screenshot, startSite } from "./harness.mjs";
+import {
+  captureDownload,
+  closePage,
+  launchBrowser,
+  openPage,
+  screenshot,
+  startSite,
+} from "./harness.mjs";
 
 const FIXTURES = join(dirname(fileURLToPath(import.meta.url)), "fixtures/import");
 
@@ -262,5 +269,38 @@ describe("importing registration files in the web edition", () => {
     assert.deepEqual(await storedTeams(page), before);
     assert.deepEqual(outside, []);
     assert.deepEqual(alerts, []);
+  });
+
+  it("imports pasted text into the division in view and offers the template", async () => {
+    session = await openPage(browser, { url: site.url });
+    const { page, problems } = session;
+    await createTournament(page);
+    await page.getByLabel("New division name").fill("Women 3.0");
+    await page.getByLabel("New division name").press("Enter");
+    await notice(page, "Division added.");
+    await page.getByRole("button", { name: "Open division →" }).click();
+    await page.getByRole("button", { name: "↥ Import teams" }).first().click();
+    const dialog = importDialog(page);
+    await dialog
+      .getByText("Teams without a division label will be assigned to Women 3.0", { exact: false })
+      .waitFor();
+
+    const template = await captureDownload(page, () =>
+      dialog.getByRole("button", { name: "Download simple template" }).click(),
+    );
+    assert.equal(template.fileName, "teams-template.csv");
+    assert.equal(template.text, "division,team\nMixed 3.5,Smith / Jones\nMixed 3.5,Davis / Chen");
+
+    await dialog
+      .getByLabel("Paste teams and divisions")
+      .pressSequentially("Team\nAnn Lee / Bo Ng\nCy Li / Di Ko", { delay: 10 });
+    assert.ok(await dialog.getByRole("button", { name: /^Import \d+ teams$/ }).isDisabled());
+    assert.deepEqual(await reviewRows(dialog), [
+      ["Women 3.0", "Ann Lee / Bo Ng"],
+      ["Women 3.0", "Cy Li / Di Ko"],
+    ]);
+    await dialog.getByRole("button", { name: "Import 2 teams" }).click();
+    await notice(page, "2 teams imported.");
+    assert.deepEqual(problems, []);
   });
 });
