@@ -69,8 +69,10 @@ interface DeliveredItem {
 }
 
 export async function readPdf(bytes: Uint8Array): Promise<{ pages: DeliveredItem[][] }> {
-  const pdfjs = await import("pdfjs-dist");
-  const { default: workerUrl } = await import("pdfjs-dist/build/pdf.worker.min.mjs?url");
+  // The legacy build: the desktop window's engine lacks some of the newest
+  // language features the modern build uses.
+  const pdfjs = await import("pdfjs-dist/legacy/build/pdf.mjs");
+  const { default: workerUrl } = await import("pdfjs-dist/legacy/build/pdf.worker.min.mjs?url");
   // pdf.js parses in a worker of its own, started here: left to itself inside
   // a worker it would load its parser into this worker's scope, where the
   // parser takes over this worker's messages.
@@ -94,10 +96,20 @@ export async function readPdf(bytes: Uint8Array): Promise<{ pages: DeliveredItem
     const pages: DeliveredItem[][] = [];
     for (let number = 1; number <= document.numPages; number++) {
       const page = await document.getPage(number);
-      const content = await page.getTextContent();
+      // Read through the stream's reader: the desktop window's engine cannot
+      // iterate a stream with for-await, which getTextContent does.
+      const reader = page.streamTextContent().getReader();
       const items: DeliveredItem[] = [];
-      for (const item of content.items) {
-        if ("str" in item) items.push({ str: item.str, transform: [...item.transform] });
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        for (const item of (value as { items: unknown[] }).items) {
+          if (typeof item === "object" && item !== null && "str" in item && "transform" in item) {
+            const { str, transform } = item as { str: unknown; transform: unknown };
+            if (typeof str === "string" && Array.isArray(transform))
+              items.push({ str, transform: transform.map(Number) });
+          }
+        }
       }
       pages.push(items);
     }
