@@ -15,23 +15,50 @@ bool isApostropheLike(char32_t cp) {
 
 bool isAsciiDigit(char32_t cp) { return cp >= U'0' && cp <= U'9'; }
 
+// True for ASCII text with single spaces between words and nothing to trim:
+// most cells, which come out of cleaning as they went in.
+bool alreadyClean(std::string_view value) {
+  if (value.empty()) return true;
+  if (value.front() == ' ' || value.back() == ' ') return false;
+  char previous = 0;
+  for (char c : value) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80 || (byte >= '\t' && byte <= '\r') || (c == ' ' && previous == ' '))
+      return false;
+    previous = c;
+  }
+  return true;
+}
+
 // Collapses white space; a run holding a line break becomes `lineBreak`.
 std::string collapse(std::string_view value, char lineBreak) {
+  if (alreadyClean(value)) return std::string(value);
   std::string out;
   out.reserve(value.size());
   bool pendingSpace = false;
   bool pendingBreak = false;
   std::size_t pos = 0;
   while (pos < value.size()) {
-    const char32_t cp = nextCodePoint(value, pos);
-    if (isWhiteSpace(cp)) {
+    const unsigned char byte = static_cast<unsigned char>(value[pos]);
+    // ASCII, the usual case, is read byte by byte.
+    const bool ascii = byte < 0x80;
+    const std::size_t start = pos;
+    const char32_t cp = ascii ? (++pos, static_cast<char32_t>(byte)) : nextCodePoint(value, pos);
+    const bool space = ascii ? (byte == ' ' || (byte >= '\t' && byte <= '\r')) : isWhiteSpace(cp);
+    if (space) {
       pendingSpace = true;
       if (cp == U'\n' || cp == U'\r') pendingBreak = true;
       continue;
     }
     if (pendingSpace && !out.empty()) out += pendingBreak ? lineBreak : ' ';
     pendingSpace = pendingBreak = false;
-    appendUtf8(out, cp);
+    if (ascii) {
+      out += static_cast<char>(byte);
+    } else if (cp != 0xFFFD || value.substr(start, pos - start) == "\xEF\xBF\xBD") {
+      out.append(value.substr(start, pos - start));
+    } else {
+      appendUtf8(out, cp);
+    }
   }
   return out;
 }

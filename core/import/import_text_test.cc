@@ -10,6 +10,21 @@ namespace {
 TEST(CleanImportText, CollapsesEveryKindOfWhiteSpace) {
   EXPECT_EQ(cleanImportText("  Ann\u00A0Lee\r\n\r\nand\tBo \u3000"), "Ann Lee and Bo");
   EXPECT_EQ(cleanImportText(""), "");
+  // Text that is already clean, and text one step away from it.
+  const std::pair<const char*, const char*> cases[] = {
+      {"Ann Lee", "Ann Lee"},
+      {"Ann  Lee", "Ann Lee"},
+      {" Ann", "Ann"},
+      {"Ann ", "Ann"},
+      {"Ann\tLee", "Ann Lee"},
+      {"Ann\x0BLee", "Ann Lee"},
+      {"Zo\u00EB", "Zo\u00EB"},
+      {"A\xFF"
+       "B",
+       "A\uFFFDB"},
+      {"\uFFFD", "\uFFFD"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(cleanImportText(in), out) << in;
   EXPECT_EQ(cleanCellKeepingBreaks(" Cy Li \r\n Di Ko "), "Cy Li\nDi Ko");
 }
 
