@@ -8,7 +8,8 @@ export default defineConfig({
   root: "desk",
   publicDir: "../web/public",
   plugins: [svelte({ configFile: fileURLToPath(new URL("svelte.config.js", import.meta.url)) })],
-  // The documents worker imports the core as a module.
+  // The documents worker imports the core as a module; the import worker loads
+  // its readers on first use, as chunks of its own.
   worker: { format: "es" },
   build: {
     outDir: "dist",

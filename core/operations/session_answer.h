@@ -52,5 +52,6 @@ std::span<const SessionCommand> competitionCommands();
 std::span<const SessionCommand> setupCommands();
 std::span<const SessionCommand> playCommands();
 std::span<const SessionCommand> documentCommands();
+std::span<const SessionCommand> importCommands();
 
 }  // namespace kovarra

@@ -293,7 +293,8 @@ constexpr SessionCommand kCompetitionCommands[] = {
 // The command of that name in any area's table.
 const SessionCommand* findCommand(std::string_view name) {
   for (std::span<const SessionCommand> table :
-       {competitionCommands(), setupCommands(), playCommands(), documentCommands()}) {
+       {competitionCommands(), setupCommands(), playCommands(), documentCommands(),
+        importCommands()}) {
     for (const SessionCommand& c : table) {
       if (c.name == name) return &c;
     }

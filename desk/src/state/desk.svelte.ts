@@ -11,6 +11,7 @@ import type { Tournament } from "../core/records";
 import type { DeskAnswer, DeskArgs, DeskSession, DeskView, DocumentAnswer } from "../core/session";
 import { HomeList, LIST_FALLBACK } from "../app/homeList.svelte";
 import { readBackupFile } from "../backup/backupReader";
+import { ImportDialog } from "../import/importDialog.svelte";
 import { offerDownload, type DownloadFile } from "../backup/download";
 import { deliverPdf } from "../documents/deliverPdf";
 import { canMakeDocumentsOffThread, makeDocumentOffThread } from "../documents/documentClient";
@@ -100,6 +101,7 @@ const CLOSED_VIEW: DeskView = {
 export class Desk {
   readonly notices = new Notices();
   readonly list = new HomeList();
+  readonly importDialog = new ImportDialog();
   readonly #core: Core;
   readonly #session: DeskSession;
   readonly #repository: TournamentRepository;
@@ -375,6 +377,11 @@ export class Desk {
     } finally {
       this.readingBackup = false;
     }
+  }
+
+  /** Offers a file to the operator (the platform's download). */
+  offerFile(file: DownloadFile): void {
+    this.#platform.download(file);
   }
 
   /** Offers the open tournament, as it is in memory, as a backup file; false when none was built. */

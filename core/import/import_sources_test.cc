@@ -1,0 +1,171 @@
+#include "core/import/import_sources.h"
+
+#include <gtest/gtest.h>
+
+#include "core/import/import_inspect.h"
+
+namespace kovarra {
+namespace {
+
+constexpr double kTenMegabytes = 10.0 * 1024 * 1024;
+
+TEST(RouteImportFile, SizeRuleThenKindByName) {
+  struct Case {
+    const char* name;
+    const char* type;
+    double size;
+    std::optional<ImportFileKind> kind;
+  };
+  const Case cases[] = {
+      {"teams.csv", "", kTenMegabytes, ImportFileKind::DelimitedText},
+      {"TEAMS.CSV", "", 10, ImportFileKind::DelimitedText},
+      {"teams.txt", "text/csv", 10, ImportFileKind::DelimitedText},
+      {"teams.tsv", "", 10, ImportFileKind::DelimitedText},
+      {"teams.xlsx", "", 10, ImportFileKind::Spreadsheet},
+      {"teams.xls", "", 10, ImportFileKind::Spreadsheet},
+      {"teams.ods", "", 10, ImportFileKind::Spreadsheet},
+      {"roster.PDF", "", 10, ImportFileKind::Pdf},
+      {"teams.txt", "text/plain", 10, std::nullopt},
+      {"teams.docx", "text/csv;charset=utf-8", 10, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    Result<ImportFileKind> kind = routeImportFile(ImportFile{c.name, c.type, c.size});
+    if (c.kind) {
+      ASSERT_TRUE(kind.ok()) << c.name;
+      EXPECT_EQ(kind.value(), *c.kind) << c.name;
+    } else {
+      ASSERT_FALSE(kind.ok()) << c.name;
+      EXPECT_EQ(kind.error(), "Choose a CSV, XLSX, XLS, or PDF file.");
+    }
+  }
+  Result<ImportFileKind> big = routeImportFile(ImportFile{"teams.csv", "", kTenMegabytes + 1});
+  ASSERT_FALSE(big.ok());
+  EXPECT_EQ(big.error(),
+            "This file is larger than 10 MB. Choose a smaller workbook or paste only the "
+            "registration rows.");
+}
+
+TEST(CheckImportSignature, GarbageNeverReachesAReader) {
+  const std::string zip("PK\x03\x04rest", 8);
+  const std::string cfb("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  EXPECT_TRUE(checkImportSignature({"a.xlsx", "", 0}, ImportFileKind::Spreadsheet, zip).ok());
+  EXPECT_TRUE(checkImportSignature({"a.ods", "", 0}, ImportFileKind::Spreadsheet, zip).ok());
+  EXPECT_TRUE(checkImportSignature({"a.xls", "", 0}, ImportFileKind::Spreadsheet, cfb).ok());
+  EXPECT_TRUE(checkImportSignature({"a.pdf", "", 0}, ImportFileKind::Pdf, "\n%PDF-1.7").ok());
+  Status bad = checkImportSignature({"a.xlsx", "", 0}, ImportFileKind::Spreadsheet, "garbage");
+  ASSERT_FALSE(bad.ok());
+  EXPECT_EQ(bad.error(), "Could not read this workbook: its contents are not in the XLSX format.");
+  EXPECT_FALSE(checkImportSignature({"a.xls", "", 0}, ImportFileKind::Spreadsheet, zip).ok());
+  EXPECT_FALSE(checkImportSignature({"a.pdf", "", 0}, ImportFileKind::Pdf, "hello").ok());
+}
+
+TEST(LoadImportText, QuotingFaultIsTheLineSentence) {
+  Result<ImportWorkbook> wb = loadImportText("a,b\nc,d\n\"open,e\nf");
+  ASSERT_FALSE(wb.ok());
+  EXPECT_EQ(wb.error(), "Line 3: unterminated quoted field.");
+}
+
+TEST(LoadImportText, OneSheetNamedForTheSourceWithLineNumbers) {
+  Result<ImportWorkbook> wb = loadImportText("x;\"a\nb\"\n\ny;z", "teams.csv");
+  ASSERT_TRUE(wb.ok());
+  const ImportSheet& s = wb.value().sheets.at(0);
+  EXPECT_EQ(s.name, "teams.csv");
+  EXPECT_EQ(s.rowNumbers, (std::vector<int>{1, 4}));
+  EXPECT_EQ(s.rows[0][1], "a\nb");
+}
+
+TEST(LoadImportTextFile, InvalidBytesBecomeReplacementCharacters) {
+  Result<ImportWorkbook> wb = loadImportTextFile({"t.csv", "", 8}, std::string("Team\nA\xFF"
+                                                                               "B\n"));
+  ASSERT_TRUE(wb.ok());
+  EXPECT_EQ(wb.value().sheets[0].rows[1][0], "A\uFFFDB");
+}
+
+TEST(ReadSpreadsheetWorkbook, UsedRangeGivesRowsColumnsAndNumbers) {
+  ReaderSheet sheet{
+      "Roster", ReaderRange{3, 2, 5, 3}, {{3, 2, "Team"}, {4, 2, "Ann\nBo"}, {5, 3, "7"}}};
+  ImportWorkbook wb = readSpreadsheetWorkbook("r.xlsx", {sheet, ReaderSheet{"Blank", {}, {}}});
+  ASSERT_EQ(wb.sheets.size(), 2u);
+  EXPECT_EQ(wb.sheets[0].rowNumbers, (std::vector<int>{4, 5, 6}));
+  EXPECT_EQ(wb.sheets[0].rows,
+            (std::vector<std::vector<std::string>>{{"Team", ""}, {"Ann\nBo", ""}, {"", "7"}}));
+  EXPECT_TRUE(wb.sheets[1].rows.empty());
+}
+
+TEST(ReadSpreadsheetWorkbook, AHugeClaimedRangeIsNotBuiltBeyondTheLimits) {
+  ReaderSheet sheet{"Huge", ReaderRange{0, 0, 1048575, 16383}, {{0, 0, "Team"}}};
+  ImportWorkbook wb = readSpreadsheetWorkbook("h.xlsx", {sheet});
+  std::size_t cells = 0;
+  for (const auto& row : wb.sheets[0].rows) cells += row.size();
+  EXPECT_LE(cells, 100001u + 16384u);
+  EXPECT_EQ(checkImportLimits(wb),
+            (std::vector<std::string>{"This workbook has more than 100,000 cells."}));
+}
+
+PdfTextItem item(std::string text, double x, double y) {
+  return {std::move(text), {1, 0, 0, 1, x, y}};
+}
+
+TEST(ReadPdfWorkbook, LinesByFirstItemYAndBlankPagesSkipped) {
+  PdfPage page1{item("A", 10, 700.0), item("B", 50, 701.5), item("C", 10, 703.0), {"x", {1, 2}}};
+  ImportWorkbook wb = readPdfWorkbook("r.pdf", {page1, {}, {item("Z", 0, 10)}});
+  ASSERT_EQ(wb.sheets.size(), 2u);
+  EXPECT_EQ(wb.sheets[0].name, "Page 1");
+  EXPECT_EQ(wb.sheets[1].name, "Page 3");
+  // The item at 703.0 is compared with the first line's 700.0: a new line, on top.
+  EXPECT_EQ(wb.sheets[0].rows, (std::vector<std::vector<std::string>>{{"C"}, {"A", "B"}}));
+  EXPECT_EQ(wb.sheets[0].rowNumbers, (std::vector<int>{1, 2}));
+}
+
+TEST(ReadPdfWorkbook, UnderAHeaderItemsGoToTheColumnTheirXFallsIn) {
+  PdfPage page{item("Division", 40, 700), item("Team", 200, 700), item("Phone", 400, 700),
+               item("Mixed 3.5", 40, 680), item("Ann Lee /", 200, 680), item("Bo Ng", 245, 680),
+               item("555", 400, 680),
+               // An empty division cell: the team stays in the team column.
+               item("Cy Li / Di Ko", 200, 660), item("556", 400, 660)};
+  ImportWorkbook wb = readPdfWorkbook("r.pdf", {page});
+  EXPECT_EQ(wb.sheets[0].rows[1],
+            (std::vector<std::string>{"Mixed 3.5", "Ann Lee / Bo Ng", "555"}));
+  EXPECT_EQ(wb.sheets[0].rows[2], (std::vector<std::string>{"", "Cy Li / Di Ko", "556"}));
+}
+
+TEST(CheckImportLimits, ExactlyAtALimitIsFineOneMoreIsNot) {
+  auto workbook = [](int sheets, int rows, int width) {
+    ImportWorkbook wb;
+    for (int s = 0; s < sheets; ++s) {
+      ImportSheet sheet;
+      sheet.name = "S" + std::to_string(s + 1);
+      sheet.rows.assign(rows, std::vector<std::string>(width));
+      wb.sheets.push_back(std::move(sheet));
+    }
+    return wb;
+  };
+  EXPECT_TRUE(checkImportLimits(workbook(24, 1, 1)).empty());
+  EXPECT_EQ(checkImportLimits(workbook(25, 1, 1)),
+            (std::vector<std::string>{"This workbook has 25 sheets; Kovarra supports up to 24."}));
+  EXPECT_TRUE(checkImportLimits(workbook(1, 5000, 20)).empty());
+  EXPECT_EQ(checkImportLimits(workbook(1, 5001, 1)),
+            (std::vector<std::string>{"S1 has more than 5000 rows."}));
+  EXPECT_EQ(checkImportLimits(workbook(2, 5000, 11)),
+            (std::vector<std::string>{"This workbook has more than 100,000 cells."}));
+}
+
+TEST(InspectImportFileStart, RoutesAndAnswersInSentences) {
+  ImportContext none;
+  std::optional<ImportReview> big =
+      inspectImportFileStart({"a.xlsx", "", kTenMegabytes + 1}, "", none);
+  ASSERT_TRUE(big);
+  EXPECT_EQ(big->errors.size(), 1u);
+  std::optional<ImportReview> garbage = inspectImportFileStart({"a.pdf", "", 5}, "junk!", none);
+  ASSERT_TRUE(garbage);
+  EXPECT_EQ(garbage->errors[0],
+            "Could not read this workbook: its contents are not in the PDF format.");
+  EXPECT_FALSE(inspectImportFileStart({"a.pdf", "", 8}, "%PDF-1.4", none));
+  std::optional<ImportReview> text = inspectImportFileStart({"a.csv", "", 9}, "Team\nA / B", none);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->rows.size(), 1u);
+  EXPECT_EQ(readerFailureReview({"a.xlsx", "", 0}, "").errors[0], "Could not read this workbook.");
+}
+
+}  // namespace
+}  // namespace kovarra

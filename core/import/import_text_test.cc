@@ -1,0 +1,105 @@
+#include "core/import/import_text.h"
+
+#include <gtest/gtest.h>
+
+#include "core/import/label_tests.h"
+
+namespace kovarra {
+namespace {
+
+TEST(CleanImportText, CollapsesEveryKindOfWhiteSpace) {
+  EXPECT_EQ(cleanImportText("  Ann\u00A0Lee\r\n\r\nand\tBo \u3000"), "Ann Lee and Bo");
+  EXPECT_EQ(cleanImportText(""), "");
+  // Text that is already clean, and text one step away from it.
+  const std::pair<const char*, const char*> cases[] = {
+      {"Ann Lee", "Ann Lee"},
+      {"Ann  Lee", "Ann Lee"},
+      {" Ann", "Ann"},
+      {"Ann ", "Ann"},
+      {"Ann\tLee", "Ann Lee"},
+      {"Ann\x0BLee", "Ann Lee"},
+      {"Zo\u00EB", "Zo\u00EB"},
+      {"A\xFF"
+       "B",
+       "A\uFFFDB"},
+      {"\uFFFD", "\uFFFD"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(cleanImportText(in), out) << in;
+  EXPECT_EQ(cleanCellKeepingBreaks(" Cy Li \r\n Di Ko "), "Cy Li\nDi Ko");
+}
+
+TEST(NormalizeImportLabel, GivesTheKeysOfTheTable) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Men's 3.5", "3.5 men"},
+      {"M 3.5", "3.5 men"},
+      {"Mens 3.5", "3.5 men"},
+      {"3.5 Men", "3.5 men"},
+      {"Mixed Doubles 3.0", "3 doubles mixed"},
+      {"B/I", "beginner intermediate"},
+      {"Beginner/Intermediate", "beginner intermediate"},
+      {"Women\u2019s 4.0 \u2014 Sat AM", "4 women"},
+      {"Ladies 10", "10 women"},
+      {"3.50 Mixed", "3.50 mixed"},
+      {"Division A", "a division"},
+      // A decimal comma is a decimal point.
+      {"Mixed 3,5", "3.5 mixed"},
+  };
+  for (const auto& [label, key] : cases) EXPECT_EQ(normalizeImportLabel(label), key) << label;
+  EXPECT_NE(normalizeImportLabel("Mixed 3.5"), normalizeImportLabel("Mixed 3.50"));
+}
+
+TEST(TeamKey, KeepsWordOrderAndDropsPunctuation) {
+  EXPECT_EQ(teamKey("Smith / Jones"), "smith jones");
+  EXPECT_EQ(teamKey("Smith & Jones"), "smith jones");
+  EXPECT_EQ(teamKey("Jones / Smith"), "jones smith");
+  EXPECT_EQ(teamKey("O\u2019Neil-Park"), "o neil park");
+}
+
+TEST(StripDashNote, CutsAtTheFirstEmOrEnDashOnly) {
+  EXPECT_EQ(stripDashNote("Mixed 3.5 \u2014 Sat"), "Mixed 3.5");
+  EXPECT_EQ(stripDashNote("Mixed 3.5 \u2013 Sat \u2014 AM"), "Mixed 3.5");
+  EXPECT_EQ(stripDashNote("Mixed 3.5 - Sat"), "Mixed 3.5 - Sat");
+}
+
+TEST(LabelTests, LevelWordsAndDivisionLabels) {
+  for (const char* yes : {"Men's 3.5", "MXD", "Open", "W 4.0", "B/I", "Mixed 3,5"})
+    EXPECT_TRUE(hasLevelWords(yes)) << yes;
+  for (const char* no : {"Group 2", "Saturday", "Ann Lee"}) EXPECT_FALSE(hasLevelWords(no)) << no;
+
+  EXPECT_TRUE(isDivisionLabel("Mixed 3.5"));
+  EXPECT_FALSE(isDivisionLabel("Recreational"));
+  EXPECT_FALSE(isDivisionLabel("Spring Tournament Mixed 3.5"));
+  EXPECT_FALSE(isDivisionLabel("Mixed 3.5 sign-ups"));
+  EXPECT_FALSE(isDivisionLabel("Pool A Mixed"));
+  const std::string long41 = "Mixed 3.5 " + std::string(31, 'x');
+  ASSERT_EQ(long41.size(), 41u);
+  EXPECT_FALSE(isDivisionLabel(long41));
+  EXPECT_TRUE(isDivisionLabel(long41.substr(0, 9) + " \u2014 " + std::string(40, 'x')));
+}
+
+TEST(LabelTests, NoiseInstructionsGroupsAndIdentifiers) {
+  for (const char* yes : {"Total teams: 7", "Totally", "Noteworthy", "Grand total 12",
+                          "https://example.org", "ann@example.org", "Page 1 of 2", "Page 3"})
+    EXPECT_TRUE(isNoiseText(yes)) << yes;
+  for (const char* no : {"Ann Lee", "Mixed 3.5", "Ann @ Lee", "12 of 40 paid"})
+    EXPECT_FALSE(isNoiseText(no)) << no;
+
+  EXPECT_TRUE(isInstructionText("Please bring paddles"));
+  EXPECT_TRUE(isInstructionText("Exported 2025-05-01"));
+  EXPECT_TRUE(isInstructionText("Page 2 of 4"));
+  EXPECT_FALSE(isInstructionText("ann@example.org"));
+  EXPECT_FALSE(isInstructionText("Pleasant Hill"));
+
+  for (const char* yes : {"Pool A", "Group 2", "Court 3", "Courtney Adams", "Saturday AM"})
+    EXPECT_TRUE(isGroupMarker(yes)) << yes;
+  for (const char* no : {"Pool A / B", "Group 2 and 3", "T12", "Mixed 3.5", "Ann Lee"})
+    EXPECT_FALSE(isGroupMarker(no)) << no;
+
+  for (const char* yes : {"12", "#12", "T12", "REG-0042", "Team 12"})
+    EXPECT_TRUE(looksLikeIdentifier(yes)) << yes;
+  for (const char* no : {"#", "Teams 12", "12a", "Ann"})
+    EXPECT_FALSE(looksLikeIdentifier(no)) << no;
+}
+
+}  // namespace
+}  // namespace kovarra

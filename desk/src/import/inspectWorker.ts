@@ -1,0 +1,54 @@
+// The import worker: one inspection (reader and the core's review) away
+// from the desk's thread. The desk starts a worker per inspection and
+// terminates it when the time limit passes, so a hostile file can neither
+// freeze the desk nor reach its realm.
+import createKovarraImport, {
+  type KovarraImportModule,
+} from "../core/generated/kovarra-import.mjs";
+import wasmUrl from "../core/generated/kovarra-import.wasm?url";
+import type { InspectAnswer, InspectRequest } from "./messages";
+import { readPdf, readSpreadsheet } from "./readers";
+
+function inspect(m: KovarraImportModule, request: InspectRequest): Promise<string> | string {
+  const context = JSON.stringify(request.context);
+  if (request.kind === "text") return m.inspectText(request.text, context, request.name);
+  const { name, type, size, bytes } = request;
+  const start = JSON.parse(m.inspectFileStart(name, type, size, bytes, context)) as {
+    review?: unknown;
+    reader?: "spreadsheet" | "pdf";
+  };
+  if (start.review) return JSON.stringify(start.review);
+  return readWith(m, request, context, start.reader ?? "spreadsheet");
+}
+
+async function readWith(
+  m: KovarraImportModule,
+  request: Extract<InspectRequest, { kind: "file" }>,
+  context: string,
+  reader: "spreadsheet" | "pdf",
+): Promise<string> {
+  const { name, type, size, bytes } = request;
+  let delivered: string;
+  try {
+    delivered = JSON.stringify(
+      reader === "pdf" ? await readPdf(bytes) : await readSpreadsheet(bytes),
+    );
+  } catch (failure) {
+    const reason = failure instanceof Error ? failure.message : "";
+    return m.readerFailure(name, reason);
+  }
+  return reader === "pdf"
+    ? m.inspectPdf(name, type, size, delivered, context)
+    : m.inspectSpreadsheet(name, type, size, delivered, context);
+}
+
+self.onmessage = async (event: MessageEvent<InspectRequest>) => {
+  let answer: InspectAnswer;
+  try {
+    const m = await createKovarraImport({ locateFile: () => wasmUrl });
+    answer = { ok: true, review: JSON.parse(await inspect(m, event.data)) };
+  } catch (failure) {
+    answer = { ok: false, message: failure instanceof Error ? failure.message : "" };
+  }
+  self.postMessage(answer);
+};

@@ -1,0 +1,63 @@
+// Inspectors for the interface tests: the real import core run in-process
+// under node (no worker), and one whose answers the test releases by hand.
+import { readFile } from "node:fs/promises";
+import createKovarraImport, {
+  type KovarraImportModule,
+} from "../core/generated/kovarra-import.mjs";
+import type { Inspector } from "./inspector";
+import type { InspectionContext } from "./messages";
+import type { ImportReview } from "./review";
+
+let loading: Promise<KovarraImportModule> | undefined;
+
+function loadImportCore(): Promise<KovarraImportModule> {
+  loading ??= readFile(new URL("../core/generated/kovarra-import.wasm", import.meta.url)).then(
+    (wasmBinary) => createKovarraImport({ wasmBinary }),
+  );
+  return loading;
+}
+
+/** The real core's inspections of text and of delimited text files. */
+export const coreInspector: Inspector = {
+  async inspectText(text, context) {
+    const m = await loadImportCore();
+    return JSON.parse(m.inspectText(text, JSON.stringify(context), "pasted.csv")) as ImportReview;
+  },
+  async inspectFile(file, context) {
+    const m = await loadImportCore();
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const start = JSON.parse(
+      m.inspectFileStart(file.name, file.type, file.size, bytes, JSON.stringify(context)),
+    ) as { review?: ImportReview };
+    if (!start.review) throw new Error("This test inspector reads delimited text only.");
+    return start.review;
+  },
+};
+
+interface Pending {
+  text: string;
+  context: InspectionContext;
+  resolve(review: ImportReview): void;
+  reject(failure: Error): void;
+}
+
+/** An inspector whose answers wait until the test gives them. */
+export class HeldInspector implements Inspector {
+  readonly pending: Pending[] = [];
+
+  /** The request made `index`-th. */
+  at(index: number): Pending {
+    const request = this.pending[index];
+    if (!request) throw new Error(`No inspection number ${index} was asked for.`);
+    return request;
+  }
+
+  inspectText(text: string, context: InspectionContext): Promise<ImportReview> {
+    return new Promise((resolve, reject) => this.pending.push({ text, context, resolve, reject }));
+  }
+
+  async inspectFile(file: File, context: InspectionContext): Promise<ImportReview> {
+    const text = await file.text();
+    return this.inspectText(text, context);
+  }
+}

@@ -1,0 +1,117 @@
+// Importing registration files in the desktop program, end to end under
+// Xvfb against a real SQLite file: a workbook and a PDF roster chosen
+// through the file chooser land as the right divisions and teams, and the
+// template lands in the downloads folder without overwriting a file there.
+import assert from "node:assert/strict";
+import { existsSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { after, before, describe, it } from "node:test";
+import { makeHome, sqlite, startDisplay, startDriver, startHost } from "./harness.mjs";
+import { fill, press, waitForText } from "./operator.mjs";
+
+const FIXTURES = join(dirname(fileURLToPath(import.meta.url)), "../web/fixtures/import");
+
+let display;
+const cleanups = [];
+
+before(async () => {
+  display = await startDisplay();
+});
+
+after(async () => {
+  try {
+    for (const cleanup of cleanups.reverse()) await cleanup();
+  } finally {
+    await display?.stop();
+  }
+});
+
+function storedTeams(home) {
+  if (!existsSync(home.database)) return [];
+  const rows = sqlite(home.database, "SELECT payload FROM tournaments");
+  const t = rows.map(([payload]) => JSON.parse(payload).tournament)[0];
+  if (!t) return [];
+  return t.teams.map((team) => [t.divisions.find((d) => d.id === team.divisionId).name, team.name]);
+}
+
+async function waitForTeams(home, count) {
+  const deadline = Date.now() + 15000;
+  for (;;) {
+    const teams = storedTeams(home);
+    if (teams.length === count) return teams;
+    if (Date.now() > deadline) throw new Error(`the store never held ${count} teams`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+describe("importing registration files in the desktop program", () => {
+  it("reads a workbook and a PDF roster through the chooser and saves the teams", async () => {
+    const home = makeHome(display.display);
+    const driver = await startDriver(home);
+    cleanups.push(async () => {
+      await driver.stop();
+      home.remove();
+    });
+    const session = await startHost(driver);
+    await waitForText(session, "Time to get pickling!");
+    await press(session, "+ New tournament");
+    await fill(session, "Tournament name", "Desk Import");
+    await fill(session, "Date", "2025-05-03");
+    await press(session, "Create tournament", { within: "[role=dialog]" });
+    await waitForText(session, "Tournament created.");
+    await press(session, "Divisions", { within: "nav" });
+
+    const expected = [];
+    for (const [file, rows] of [
+      [
+        "club-roster.xlsx",
+        [
+          ["Men's 3.5", "John Smith / Bob Jones"],
+          ["Men's 3.5", "Al Reyes / Tom Berg"],
+          ["Women's 4.0", "Kim Young / Liz Fox"],
+        ],
+      ],
+      [
+        "roster.pdf",
+        [
+          ["Mixed 3.5", "Ray Uv / Sol Wx"],
+          ["Mixed 3.5", "Tad Yz / Uli Ba"],
+          ["Mixed 3.5", "Vin Dc / Wes Fe"],
+        ],
+      ],
+    ]) {
+      await press(session, "↥ Import roster");
+      const chooser = await session.findElement('[role=dialog] input[type="file"]');
+      await session.sendKeys(chooser, join(FIXTURES, file));
+      await waitForText(session, "Review teams & divisions").catch(async (failure) => {
+        const shown = await session.run(
+          "return document.querySelector('[role=dialog]')?.innerText ?? ''",
+        );
+        throw new Error(`${failure.message}; the dialog said: ${shown}`);
+      });
+      await press(session, `Import ${rows.length} teams`, { within: "[role=dialog]" });
+      await waitForText(session, `${rows.length} teams imported.`);
+      expected.push(...rows);
+      assert.deepEqual(await waitForTeams(home, expected.length), expected, file);
+    }
+
+    // The template lands in the downloads folder beside a file of its name.
+    writeFileSync(join(home.downloads, "teams-template.csv"), "kept");
+    await press(session, "↥ Import roster");
+    await press(session, "Download simple template", { within: "[role=dialog]" });
+    const deadline = Date.now() + 10000;
+    let landed = [];
+    while (landed.length < 2 && Date.now() < deadline) {
+      landed = readdirSync(home.downloads).filter((n) => n.startsWith("teams-template"));
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    assert.equal(readFileSync(join(home.downloads, "teams-template.csv"), "utf8"), "kept");
+    const copy = landed.find((n) => n !== "teams-template.csv");
+    assert.ok(copy, `no second template in ${landed}`);
+    assert.equal(
+      readFileSync(join(home.downloads, copy), "utf8"),
+      "division,team\nMixed 3.5,Smith / Jones\nMixed 3.5,Davis / Chen",
+    );
+  });
+});

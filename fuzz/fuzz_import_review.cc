@@ -1,0 +1,51 @@
+// Feeds any text to the registration import: the delimited reader with every
+// delimiter, and the whole review of the text as pasted. Every input must end
+// in records or one of the reader's faults with a line inside the text, and
+// in a review whose only possible error is a finished sentence; every
+// proposed row must point at a row of the source.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "core/import/delimited_reader.h"
+#include "core/import/import_inspect.h"
+#include "core/import/import_json.h"
+
+namespace {
+
+bool isReaderFault(const kovarra::CsvParseError& e, std::string_view text) {
+  int lines = 1;
+  for (char c : text) lines += c == '\n' || c == '\r';
+  return e.line >= 1 && e.line <= lines &&
+         (e.message == "a quoted field must begin at the start of a field." ||
+          e.message == "unexpected characters after a quoted field." ||
+          e.message == "unterminated quoted field.");
+}
+
+bool isSentence(const std::string& s) {
+  return !s.empty() && (s.back() == '.' || s.starts_with("Line "));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  for (char delimiter : {',', '\t', ';', '|'}) {
+    kovarra::CsvReadResult read = kovarra::readDelimitedRecords(text, delimiter);
+    if (const auto* e = std::get_if<kovarra::CsvParseError>(&read); e && !isReaderFault(*e, text))
+      std::abort();
+  }
+  kovarra::ImportReview review = kovarra::inspectImportText(text, {});
+  for (const std::string& e : review.errors) {
+    if (!isSentence(e)) std::abort();
+  }
+  for (const kovarra::ImportReviewRow& row : review.rows) {
+    if (row.source.row < 1 || row.id.empty()) std::abort();
+    if (row.included && (row.division.empty() || row.team.empty())) std::abort();
+  }
+  // The review's JSON must read back.
+  if (kovarra::importReviewToJson(review).empty()) std::abort();
+  return 0;
+}
