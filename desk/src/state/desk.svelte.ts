@@ -89,7 +89,6 @@ export class Desk {
   form = $state<CreateForm>({ name: "", date: "", location: "", courts: "4" });
   resultRound = $state("all");
   sheetRound = $state("all");
-  poolDrafts = $state.raw<Record<string, PoolDraft>>({});
   draggedTeam = $state<string | null>(null);
 
   constructor(core: Core, repository: TournamentRepository, platform = browserPlatform) {
@@ -123,6 +122,11 @@ export class Desk {
       this.#record = { revision, tournament: this.#view.open ? this.#session.snapshot() : null };
     }
     return this.#record.tournament;
+  }
+
+  /** The typed but unsaved pool scores, by match, as the core keeps them. */
+  get poolDrafts(): Record<string, PoolDraft> {
+    return this.#view.open ? this.read<Record<string, PoolDraft>>("poolDrafts") : {};
   }
 
   /** Moves on with every command, so screens read their views again. */
@@ -161,8 +165,9 @@ export class Desk {
   }
 
   /**
-   * What a screen shows, read from the core. Reading may settle something
-   * for good (a standings draw); that change is saved right after.
+   * What a screen shows, read from the core. Reading never changes the
+   * record (standings draws are settled by the change that shows them); a
+   * read that fails shows its sentence.
    */
   read<Data>(name: string, args: DeskArgs = {}): Data {
     const revision = this.#revision;
@@ -172,7 +177,9 @@ export class Desk {
     const shared = Object.keys(args).length === 0;
     if (shared && this.#views.data.has(name)) return this.#views.data.get(name) as Data;
     const answer = this.#session.run<Data>(name, { now: this.#platform.now(), ...args });
-    if (answer.changed) queueMicrotask(() => this.saveCurrentTournament());
+    // Screens read while they render, where state must not change: the
+    // sentence is shown right after.
+    if (answer.error) queueMicrotask(() => this.notices.showError(answer.error));
     if (shared) this.#views.data.set(name, answer.data);
     return answer.data as Data;
   }
@@ -320,13 +327,10 @@ export class Desk {
       this.notices.showError(operatorSentence(failure, DELETE_FALLBACK));
       return;
     }
-    this.#session.run("selectDivision", { divisionId: "" });
-    this.#session.run("clearDrafts");
-    this.#session.run("setScheduleDisplay", { display: "scheduled" });
+    // Closing resets the filter, the schedule display and every draft in the core.
     this.#view = this.#session.run("close").view;
     this.#openId = "";
     this.deleteArmed = false;
-    this.poolDrafts = {};
     this.#revision++;
   }
 
