@@ -9,6 +9,7 @@
 import type { Core } from "../core/core";
 import type { Tournament } from "../core/records";
 import type { DeskAnswer, DeskArgs, DeskSession, DeskView } from "../core/session";
+import { isCommandName, type CommandName } from "../core/commands";
 import { HomeList, LIST_FALLBACK } from "../app/homeList.svelte";
 import { offerDownload, type DownloadFile } from "../backup/download";
 import { sequenceNeighbour } from "../shell/sections";
@@ -145,14 +146,14 @@ export class Desk {
    * Runs a command, first asking the operator the core's question when it
    * has one; null when the operator said no.
    */
-  command<Data = unknown>(name: string, args: DeskArgs = {}): DeskAnswer<Data> | null {
+  command<Data = unknown>(name: CommandName, args: DeskArgs = {}): DeskAnswer<Data> | null {
     const question = this.#session.question(name, args);
     if (question !== null && !this.#platform.confirm(question)) return null;
     return this.run<Data>(name, args);
   }
 
   /** Runs a command without a question: shows its notice, saves its change. */
-  run<Data = unknown>(name: string, args: DeskArgs = {}): DeskAnswer<Data> {
+  run<Data = unknown>(name: CommandName, args: DeskArgs = {}): DeskAnswer<Data> {
     const filter = this.#view.divisionFilter;
     const answer = this.#session.run<Data>(name, { now: this.#platform.now(), ...args });
     this.#view = answer.view;
@@ -169,7 +170,7 @@ export class Desk {
    * record (standings draws are settled by the change that shows them); a
    * read that fails shows its sentence.
    */
-  read<Data>(name: string, args: DeskArgs = {}): Data {
+  read<Data>(name: CommandName, args: DeskArgs = {}): Data {
     const revision = this.#revision;
     if (this.#views.revision !== revision) this.#views = { revision, data: new Map() };
     // A view read without arguments is the same for everyone until the next
@@ -198,6 +199,9 @@ export class Desk {
         this.#resetRounds();
         return;
       default:
+        if (!isCommandName(button.command)) {
+          throw new Error(`A view offers an unknown command: ${button.command}`);
+        }
         this.command(button.command, { ...button.args, ...extra });
     }
   }
