@@ -271,9 +271,7 @@ PlayoffsView playoffsView(const DeskSession& session) {
                                         bracketView(names, std::move(matches), session.drafts())});
   }
 
-  if (hasBrackets) {
-    return view;
-  }
+  if (hasBrackets) return view;
   if (scope.poolPlayCompleted) {
     view.panel = Panel{"◇",
                        "Pool play completed",
