@@ -20,8 +20,9 @@ bool known(const Text& teamId) { return teamId && !teamId->empty(); }
 
 // The sentence with the division's name in front, when it has one.
 std::string aboutDivision(const Division& division, std::string_view sentence) {
-  const std::string whole = division.name.value_or("");
-  const std::string_view name = trim(whole);
+  // The view must not outlive the name it trims: keep the name first.
+  const std::string full = division.name.value_or("");
+  const std::string_view name = trim(full);
   if (name.empty()) return std::string(sentence);
   std::string out(name);
   out += ": ";

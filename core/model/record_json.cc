@@ -1,46 +1,125 @@
 #include "core/model/record_json.h"
 
-#include <array>
 #include <boost/json/array.hpp>
 #include <boost/json/value.hpp>
 #include <cmath>
+#include <concepts>
 #include <string_view>
+#include <type_traits>
 
 namespace kovarra {
 namespace json = boost::json;
 
 namespace {
 
-// Each record type's named fields: readField stores one stored member when it
-// is a named field of the right type; write writes the record's object.
-bool readField(Division& r, std::string_view k, const json::value& v);
-bool readField(Team& r, std::string_view k, const json::value& v);
-bool readField(Pool& r, std::string_view k, const json::value& v);
-bool readField(PoolMembership& r, std::string_view k, const json::value& v);
-bool readField(Match& r, std::string_view k, const json::value& v);
-bool readField(PlayoffMatch& r, std::string_view k, const json::value& v);
-bool readField(PoolGenerationBaseline& r, std::string_view k, const json::value& v);
-bool readField(PoolLayoutEntry& r, std::string_view k, const json::value& v);
-bool readField(DivisionScheduleBaseline& r, std::string_view k, const json::value& v);
-bool readField(ScheduleGenerationBaseline& r, std::string_view k, const json::value& v);
-bool readField(GenerationBaseline& r, std::string_view k, const json::value& v);
-void write(JsonWriter& w, const Division& r);
-void write(JsonWriter& w, const Team& r);
-void write(JsonWriter& w, const Pool& r);
-void write(JsonWriter& w, const PoolMembership& r);
-void write(JsonWriter& w, const Match& r);
-void write(JsonWriter& w, const PlayoffMatch& r);
-void write(JsonWriter& w, const PoolGenerationBaseline& r);
-void write(JsonWriter& w, const PoolLayoutEntry& r);
-void write(JsonWriter& w, const DivisionScheduleBaseline& r);
-void write(JsonWriter& w, const ScheduleGenerationBaseline& r);
-void write(JsonWriter& w, const GenerationBaseline& r);
+// ---- The field tables.
+//
+// Each record type has one table: fieldsOf(r, f) calls f(name, member) for
+// every named field in written order, and stops at the first call that
+// answers true. The reader and the writer both walk it, so a field cannot be
+// read but not written, nor written under another name.
+
+template <class R, class T>
+concept RecordOf = std::same_as<std::remove_const_t<R>, T>;
+
+template <RecordOf<Division> R, class F>
+bool fieldsOf(R& r, F&& f) {
+  return f("id", r.id) || f("tournamentId", r.tournamentId) || f("name", r.name) ||
+         f("startTime", r.startTime) || f("poolCount", r.poolCount) ||
+         f("poolRoundCount", r.poolRoundCount) || f("warmupMinutes", r.warmupMinutes) ||
+         f("gameMinutes", r.gameMinutes) || f("minimumRestMinutes", r.minimumRestMinutes) ||
+         f("playoffTeamCount", r.playoffTeamCount);
+}
+
+template <RecordOf<Team> R, class F>
+bool fieldsOf(R& r, F&& f) {
+  return f("id", r.id) || f("divisionId", r.divisionId) || f("name", r.name);
+}
+
+template <RecordOf<Pool> R, class F>
+bool fieldsOf(R& r, F&& f) {
+  return f("id", r.id) || f("divisionId", r.divisionId) || f("name", r.name) ||
+         f("sortOrder", r.sortOrder);
+}
+
+template <RecordOf<PoolMembership> R, class F>
+bool fieldsOf(R& r, F&& f) {
+  return f("poolId", r.poolId) || f("teamId", r.teamId);
+}
+
+template <RecordOf<Match> R, class F>
+bool fieldsOf(R& r, F&& f) {
+  return f("id", r.id) || f("divisionId", r.divisionId) || f("matchType", r.matchType) ||
+         f("poolId", r.poolId) || f("roundNumber", r.roundNumber) || f("teamAId", r.teamAId) ||
+         f("teamBId", r.teamBId) || f("status", r.status) ||
+         f("scheduledStartTime", r.scheduledStartTime) || f("courtNumber", r.courtNumber) ||
+         f("scoreA", r.scoreA) || f("scoreB", r.scoreB);
+}
+
+template <RecordOf<PlayoffMatch> R, class F>
+bool fieldsOf(R& r, F&& f) {
+  return f("id", r.id) || f("divisionId", r.divisionId) || f("matchType", r.matchType) ||
+         f("roundNumber", r.roundNumber) || f("status", r.status) || f("stage", r.stage) ||
+         f("bracketPosition", r.bracketPosition) || f("teamAId", r.teamAId) ||
+         f("teamBId", r.teamBId) || f("placeholderA", r.placeholderA) ||
+         f("placeholderB", r.placeholderB) || f("isBye", r.isBye) ||
+         f("sourceMatchAId", r.sourceMatchAId) || f("sourceMatchBId", r.sourceMatchBId) ||
+         f("winnerAdvancesToId", r.winnerAdvancesToId) || f("winnerSlot", r.winnerSlot) ||
+         f("loserAdvancesToId", r.loserAdvancesToId) || f("loserSlot", r.loserSlot) ||
+         f("winnerId", r.winnerId) || f("scoreA", r.scoreA) || f("scoreB", r.scoreB);
+}
+
+template <RecordOf<PoolGenerationBaseline> R, class F>
+bool fieldsOf(R& r, F&& f) {
+  return f("poolCount", r.poolCount) || f("teamIds", r.teamIds) || f("poolSizes", r.poolSizes);
+}
+
+template <RecordOf<PoolLayoutEntry> R, class F>
+bool fieldsOf(R& r, F&& f) {
+  return f("id", r.id) || f("sortOrder", r.sortOrder) || f("teamIds", r.teamIds);
+}
+
+template <RecordOf<DivisionScheduleBaseline> R, class F>
+bool fieldsOf(R& r, F&& f) {
+  return f("poolCount", r.poolCount) || f("poolRoundCount", r.poolRoundCount) ||
+         f("startTime", r.startTime) || f("warmupMinutes", r.warmupMinutes) ||
+         f("gameMinutes", r.gameMinutes) || f("minimumRestMinutes", r.minimumRestMinutes) ||
+         f("teamIds", r.teamIds) || f("pools", r.pools);
+}
+
+template <RecordOf<ScheduleGenerationBaseline> R, class F>
+bool fieldsOf(R& r, F&& f) {
+  return f("courtCount", r.courtCount) || f("divisions", r.divisions);
+}
+
+template <RecordOf<GenerationBaseline> R, class F>
+bool fieldsOf(R& r, F&& f) {
+  return f("pools", r.pools) || f("schedule", r.schedule);
+}
+
+template <RecordOf<Tournament> R, class F>
+bool fieldsOf(R& t, F&& f) {
+  return f("id", t.id) || f("name", t.name) || f("date", t.date) || f("location", t.location) ||
+         f("courtCount", t.courtCount) || f("createdAt", t.createdAt) ||
+         f("updatedAt", t.updatedAt) || f("divisions", t.divisions) || f("teams", t.teams) ||
+         f("pools", t.pools) || f("poolMemberships", t.poolMemberships) ||
+         f("matches", t.matches) || f("playoffMatches", t.playoffMatches) ||
+         f("standingsDraws", t.standingsDraws) || f("generation", t.generation);
+}
 
 // ---- Reading: each take() stores a value of its field's type, or says no.
 
 bool take(const json::value& v, Text& out) {
   if (const json::string* s = v.if_string()) {
     out.emplace(s->data(), s->size());
+    return true;
+  }
+  return false;
+}
+
+bool take(const json::value& v, std::string& out) {
+  if (const json::string* s = v.if_string()) {
+    out.assign(s->data(), s->size());
     return true;
   }
   return false;
@@ -59,6 +138,13 @@ bool take(const json::value& v, Number& out) {
   } else {
     out = static_cast<double>(v.get_uint64());
   }
+  return true;
+}
+
+bool take(const json::value& v, double& out) {
+  Number n;
+  if (!take(v, n)) return false;
+  out = *n;
   return true;
 }
 
@@ -98,7 +184,46 @@ bool take(const json::value& v, std::optional<std::vector<double>>& out) {
   return true;
 }
 
-// Reads one record of type R: fields through readField, the rest kept.
+bool take(const json::value& v, StandingsDraws& out) {
+  const json::object* o = v.if_object();
+  if (!o) return false;
+  StandingsDraws d;
+  for (const auto& kv : *o) {
+    Number n;
+    if (take(kv.value(), n)) {
+      d.draws.push_back({std::string(kv.key()), *n});
+    } else {
+      d.extra.emplace(kv.key(), kv.value());
+    }
+  }
+  out = std::move(d);
+  return true;
+}
+
+template <class R>
+R readRecord(const json::value& v);
+template <class R>
+bool take(const json::value& v, std::vector<R>& out);
+template <class R>
+bool take(const json::value& v, std::optional<std::vector<R>>& out);
+template <class T>
+bool take(const json::value& v, std::optional<DivisionKeyed<T>>& out);
+bool take(const json::value& v, std::optional<ScheduleGenerationBaseline>& out);
+bool take(const json::value& v, std::optional<GenerationBaseline>& out);
+
+// Stores the member named `k` when it is a named field of the right type.
+template <class R>
+bool readField(R& r, std::string_view k, const json::value& v) {
+  bool taken = false;
+  fieldsOf(r, [&](std::string_view name, auto& field) {
+    if (name != k) return false;
+    taken = take(v, field);
+    return true;
+  });
+  return taken;
+}
+
+// Reads one record of type R: fields through its table, the rest kept.
 template <class R>
 R readRecord(const json::value& v) {
   R r;
@@ -114,12 +239,20 @@ R readRecord(const json::value& v) {
 }
 
 template <class R>
-bool take(const json::value& v, std::optional<std::vector<R>>& out) {
+bool take(const json::value& v, std::vector<R>& out) {
   const json::array* a = v.if_array();
   if (!a) return false;
   std::vector<R> items;
   items.reserve(a->size());
   for (const json::value& e : *a) items.push_back(readRecord<R>(e));
+  out = std::move(items);
+  return true;
+}
+
+template <class R>
+bool take(const json::value& v, std::optional<std::vector<R>>& out) {
+  std::vector<R> items;
+  if (!take(v, items)) return false;
   out = std::move(items);
   return true;
 }
@@ -147,313 +280,95 @@ bool takeRecord(const json::value& v, std::optional<R>& out) {
   return true;
 }
 
-bool readField(Division& r, std::string_view k, const json::value& v) {
-  if (k == "id") return take(v, r.id);
-  if (k == "tournamentId") return take(v, r.tournamentId);
-  if (k == "name") return take(v, r.name);
-  if (k == "startTime") return take(v, r.startTime);
-  if (k == "poolCount") return take(v, r.poolCount);
-  if (k == "poolRoundCount") return take(v, r.poolRoundCount);
-  if (k == "warmupMinutes") return take(v, r.warmupMinutes);
-  if (k == "gameMinutes") return take(v, r.gameMinutes);
-  if (k == "minimumRestMinutes") return take(v, r.minimumRestMinutes);
-  if (k == "playoffTeamCount") return take(v, r.playoffTeamCount);
-  return false;
+bool take(const json::value& v, std::optional<ScheduleGenerationBaseline>& out) {
+  return takeRecord(v, out);
 }
 
-bool readField(Team& r, std::string_view k, const json::value& v) {
-  if (k == "id") return take(v, r.id);
-  if (k == "divisionId") return take(v, r.divisionId);
-  if (k == "name") return take(v, r.name);
-  return false;
+bool take(const json::value& v, std::optional<GenerationBaseline>& out) {
+  return takeRecord(v, out);
 }
 
-bool readField(Pool& r, std::string_view k, const json::value& v) {
-  if (k == "id") return take(v, r.id);
-  if (k == "divisionId") return take(v, r.divisionId);
-  if (k == "name") return take(v, r.name);
-  if (k == "sortOrder") return take(v, r.sortOrder);
-  return false;
-}
+// ---- Writing: each put() writes a present field's value after its name.
 
-bool readField(PoolMembership& r, std::string_view k, const json::value& v) {
-  if (k == "poolId") return take(v, r.poolId);
-  if (k == "teamId") return take(v, r.teamId);
-  return false;
+// Whether a field holds a value to write: an optional one only when set.
+template <class T>
+bool present(const std::optional<T>& v) {
+  return v.has_value();
 }
-
-bool readField(Match& r, std::string_view k, const json::value& v) {
-  if (k == "id") return take(v, r.id);
-  if (k == "divisionId") return take(v, r.divisionId);
-  if (k == "matchType") return take(v, r.matchType);
-  if (k == "poolId") return take(v, r.poolId);
-  if (k == "roundNumber") return take(v, r.roundNumber);
-  if (k == "teamAId") return take(v, r.teamAId);
-  if (k == "teamBId") return take(v, r.teamBId);
-  if (k == "status") return take(v, r.status);
-  if (k == "scheduledStartTime") return take(v, r.scheduledStartTime);
-  if (k == "courtNumber") return take(v, r.courtNumber);
-  if (k == "scoreA") return take(v, r.scoreA);
-  if (k == "scoreB") return take(v, r.scoreB);
-  return false;
-}
-
-bool readField(PlayoffMatch& r, std::string_view k, const json::value& v) {
-  if (k == "id") return take(v, r.id);
-  if (k == "divisionId") return take(v, r.divisionId);
-  if (k == "matchType") return take(v, r.matchType);
-  if (k == "roundNumber") return take(v, r.roundNumber);
-  if (k == "status") return take(v, r.status);
-  if (k == "stage") return take(v, r.stage);
-  if (k == "bracketPosition") return take(v, r.bracketPosition);
-  if (k == "teamAId") return take(v, r.teamAId);
-  if (k == "teamBId") return take(v, r.teamBId);
-  if (k == "placeholderA") return take(v, r.placeholderA);
-  if (k == "placeholderB") return take(v, r.placeholderB);
-  if (k == "isBye") return take(v, r.isBye);
-  if (k == "sourceMatchAId") return take(v, r.sourceMatchAId);
-  if (k == "sourceMatchBId") return take(v, r.sourceMatchBId);
-  if (k == "winnerAdvancesToId") return take(v, r.winnerAdvancesToId);
-  if (k == "winnerSlot") return take(v, r.winnerSlot);
-  if (k == "loserAdvancesToId") return take(v, r.loserAdvancesToId);
-  if (k == "loserSlot") return take(v, r.loserSlot);
-  if (k == "winnerId") return take(v, r.winnerId);
-  if (k == "scoreA") return take(v, r.scoreA);
-  if (k == "scoreB") return take(v, r.scoreB);
-  return false;
-}
-
-bool readField(PoolGenerationBaseline& r, std::string_view k, const json::value& v) {
-  if (k == "poolCount") return take(v, r.poolCount);
-  if (k == "teamIds") return take(v, r.teamIds);
-  if (k == "poolSizes") return take(v, r.poolSizes);
-  return false;
-}
-
-bool readField(PoolLayoutEntry& r, std::string_view k, const json::value& v) {
-  if (k == "id") return take(v, r.id);
-  if (k == "sortOrder") return take(v, r.sortOrder);
-  if (k == "teamIds") return take(v, r.teamIds);
-  return false;
-}
-
-bool readField(DivisionScheduleBaseline& r, std::string_view k, const json::value& v) {
-  if (k == "poolCount") return take(v, r.poolCount);
-  if (k == "poolRoundCount") return take(v, r.poolRoundCount);
-  if (k == "startTime") return take(v, r.startTime);
-  if (k == "warmupMinutes") return take(v, r.warmupMinutes);
-  if (k == "gameMinutes") return take(v, r.gameMinutes);
-  if (k == "minimumRestMinutes") return take(v, r.minimumRestMinutes);
-  if (k == "teamIds") return take(v, r.teamIds);
-  if (k == "pools") return take(v, r.pools);
-  return false;
-}
-
-bool readField(ScheduleGenerationBaseline& r, std::string_view k, const json::value& v) {
-  if (k == "courtCount") return take(v, r.courtCount);
-  if (k == "divisions") return take(v, r.divisions);
-  return false;
-}
-
-bool readField(GenerationBaseline& r, std::string_view k, const json::value& v) {
-  if (k == "pools") return take(v, r.pools);
-  if (k == "schedule") return takeRecord(v, r.schedule);
-  return false;
+template <class T>
+bool present(const T&) {
+  return true;
 }
 
 template <class R>
-std::vector<R> readList(const json::value* v) {
-  std::vector<R> items;
-  if (!v) return items;
-  const json::array* a = v->if_array();
-  if (!a) return items;
-  items.reserve(a->size());
-  for (const json::value& e : *a) items.push_back(readRecord<R>(e));
-  return items;
+void writeRecord(JsonWriter& w, const R& r);
+template <class T>
+void writeKeyed(JsonWriter& w, const DivisionKeyed<T>& keyed);
+
+void put(JsonWriter& w, const std::string& v) { w.string(v); }
+void put(JsonWriter& w, double v) { w.number(v); }
+void put(JsonWriter& w, bool v) { w.boolean(v); }
+void put(JsonWriter& w, const std::vector<std::string>& v) {
+  w.beginArray();
+  for (const std::string& s : v) w.string(s);
+  w.endArray();
+}
+void put(JsonWriter& w, const std::vector<double>& v) {
+  w.beginArray();
+  for (double d : v) w.number(d);
+  w.endArray();
+}
+void put(JsonWriter& w, const StandingsDraws& d) {
+  w.beginObject();
+  for (const Draw& draw : d.draws) {
+    w.key(draw.key);
+    w.number(draw.value);
+  }
+  for (const auto& kv : d.extra) {
+    if (d.find(kv.key())) continue;
+    w.key(kv.key());
+    w.value(kv.value());
+  }
+  w.endObject();
+}
+template <class R>
+void put(JsonWriter& w, const std::vector<R>& items) {
+  w.beginArray();
+  for (const R& r : items) writeRecord(w, r);
+  w.endArray();
+}
+template <class T>
+void put(JsonWriter& w, const DivisionKeyed<T>& keyed) {
+  writeKeyed(w, keyed);
+}
+void put(JsonWriter& w, const ScheduleGenerationBaseline& r) { writeRecord(w, r); }
+void put(JsonWriter& w, const GenerationBaseline& r) { writeRecord(w, r); }
+template <class T>
+void put(JsonWriter& w, const std::optional<T>& v) {
+  put(w, *v);
 }
 
-StandingsDraws readDraws(const json::object& o) {
-  StandingsDraws d;
-  for (const auto& kv : o) {
-    Number n;
-    if (take(kv.value(), n)) {
-      d.draws.push_back({std::string(kv.key()), *n});
-    } else {
-      d.extra.emplace(kv.key(), kv.value());
-    }
-  }
-  return d;
-}
-
-// ---- Writing.
-
-// Writes one object's members, remembering the named ones so that a kept
-// extra of the same name is not written twice.
-class ObjectOut {
- public:
-  explicit ObjectOut(JsonWriter& w) : w_(w) { w_.beginObject(); }
-
-  void field(std::string_view k, const Text& v) {
-    if (!v) return;
-    name(k);
-    w_.string(*v);
-  }
-  void field(std::string_view k, const std::string& v) {
-    name(k);
-    w_.string(v);
-  }
-  void field(std::string_view k, const Number& v) {
-    if (!v) return;
-    name(k);
-    w_.number(*v);
-  }
-  void field(std::string_view k, double v) {
-    name(k);
-    w_.number(v);
-  }
-  void field(std::string_view k, const std::optional<bool>& v) {
-    if (!v) return;
-    name(k);
-    w_.boolean(*v);
-  }
-  void field(std::string_view k, const std::optional<std::vector<std::string>>& v) {
-    if (!v) return;
-    name(k);
-    w_.beginArray();
-    for (const std::string& s : *v) w_.string(s);
-    w_.endArray();
-  }
-  void field(std::string_view k, const std::optional<std::vector<double>>& v) {
-    if (!v) return;
-    name(k);
-    w_.beginArray();
-    for (double d : *v) w_.number(d);
-    w_.endArray();
-  }
-  // Opens a member whose value the caller writes next.
-  void name(std::string_view k) {
-    if (count_ < written_.size()) written_[count_++] = k;
-    w_.key(k);
-  }
-  // Writes the kept extras and closes the object.
-  void finish(const json::object& extra) {
-    for (const auto& kv : extra) {
-      if (isWritten(kv.key())) continue;
-      w_.key(kv.key());
-      w_.value(kv.value());
-    }
-    w_.endObject();
-  }
-
- private:
-  bool isWritten(std::string_view k) const {
-    for (std::size_t i = 0; i < count_; ++i) {
-      if (written_[i] == k) return true;
+// Writes a record's object: its table's present fields in order, then its
+// kept extras but those whose name a written field already took.
+template <class R>
+void writeObject(JsonWriter& w, const R& r, const json::object& extra) {
+  w.beginObject();
+  fieldsOf(r, [&](std::string_view name, const auto& field) {
+    if (present(field)) {
+      w.key(name);
+      put(w, field);
     }
     return false;
+  });
+  for (const auto& kv : extra) {
+    const std::string_view key = kv.key();
+    const bool written = fieldsOf(
+        r, [&](std::string_view name, const auto& field) { return name == key && present(field); });
+    if (written) continue;
+    w.key(key);
+    w.value(kv.value());
   }
-
-  JsonWriter& w_;
-  std::array<std::string_view, 24> written_{};
-  std::size_t count_ = 0;
-};
-
-void write(JsonWriter& w, const Division& r) {
-  ObjectOut o(w);
-  o.field("id", r.id);
-  o.field("tournamentId", r.tournamentId);
-  o.field("name", r.name);
-  o.field("startTime", r.startTime);
-  o.field("poolCount", r.poolCount);
-  o.field("poolRoundCount", r.poolRoundCount);
-  o.field("warmupMinutes", r.warmupMinutes);
-  o.field("gameMinutes", r.gameMinutes);
-  o.field("minimumRestMinutes", r.minimumRestMinutes);
-  o.field("playoffTeamCount", r.playoffTeamCount);
-  o.finish(r.extra);
-}
-
-void write(JsonWriter& w, const Team& r) {
-  ObjectOut o(w);
-  o.field("id", r.id);
-  o.field("divisionId", r.divisionId);
-  o.field("name", r.name);
-  o.finish(r.extra);
-}
-
-void write(JsonWriter& w, const Pool& r) {
-  ObjectOut o(w);
-  o.field("id", r.id);
-  o.field("divisionId", r.divisionId);
-  o.field("name", r.name);
-  o.field("sortOrder", r.sortOrder);
-  o.finish(r.extra);
-}
-
-void write(JsonWriter& w, const PoolMembership& r) {
-  ObjectOut o(w);
-  o.field("poolId", r.poolId);
-  o.field("teamId", r.teamId);
-  o.finish(r.extra);
-}
-
-void write(JsonWriter& w, const Match& r) {
-  ObjectOut o(w);
-  o.field("id", r.id);
-  o.field("divisionId", r.divisionId);
-  o.field("matchType", r.matchType);
-  o.field("poolId", r.poolId);
-  o.field("roundNumber", r.roundNumber);
-  o.field("teamAId", r.teamAId);
-  o.field("teamBId", r.teamBId);
-  o.field("status", r.status);
-  o.field("scheduledStartTime", r.scheduledStartTime);
-  o.field("courtNumber", r.courtNumber);
-  o.field("scoreA", r.scoreA);
-  o.field("scoreB", r.scoreB);
-  o.finish(r.extra);
-}
-
-void write(JsonWriter& w, const PlayoffMatch& r) {
-  ObjectOut o(w);
-  o.field("id", r.id);
-  o.field("divisionId", r.divisionId);
-  o.field("matchType", r.matchType);
-  o.field("roundNumber", r.roundNumber);
-  o.field("status", r.status);
-  o.field("stage", r.stage);
-  o.field("bracketPosition", r.bracketPosition);
-  o.field("teamAId", r.teamAId);
-  o.field("teamBId", r.teamBId);
-  o.field("placeholderA", r.placeholderA);
-  o.field("placeholderB", r.placeholderB);
-  o.field("isBye", r.isBye);
-  o.field("sourceMatchAId", r.sourceMatchAId);
-  o.field("sourceMatchBId", r.sourceMatchBId);
-  o.field("winnerAdvancesToId", r.winnerAdvancesToId);
-  o.field("winnerSlot", r.winnerSlot);
-  o.field("loserAdvancesToId", r.loserAdvancesToId);
-  o.field("loserSlot", r.loserSlot);
-  o.field("winnerId", r.winnerId);
-  o.field("scoreA", r.scoreA);
-  o.field("scoreB", r.scoreB);
-  o.finish(r.extra);
-}
-
-void write(JsonWriter& w, const PoolGenerationBaseline& r) {
-  ObjectOut o(w);
-  o.field("poolCount", r.poolCount);
-  o.field("teamIds", r.teamIds);
-  o.field("poolSizes", r.poolSizes);
-  o.finish(r.extra);
-}
-
-void write(JsonWriter& w, const PoolLayoutEntry& r) {
-  ObjectOut o(w);
-  o.field("id", r.id);
-  o.field("sortOrder", r.sortOrder);
-  o.field("teamIds", r.teamIds);
-  o.finish(r.extra);
+  w.endObject();
 }
 
 template <class R>
@@ -461,15 +376,8 @@ void writeRecord(JsonWriter& w, const R& r) {
   if (r.verbatim) {
     w.value(*r.verbatim);
   } else {
-    write(w, r);
+    writeObject(w, r, r.extra);
   }
-}
-
-template <class R>
-void writeList(JsonWriter& w, const std::vector<R>& items) {
-  w.beginArray();
-  for (const R& r : items) writeRecord(w, r);
-  w.endArray();
 }
 
 template <class T>
@@ -481,59 +389,6 @@ void writeKeyed(JsonWriter& w, const DivisionKeyed<T>& keyed) {
   }
   for (const auto& kv : keyed.extra) {
     if (keyed.find(kv.key())) continue;
-    w.key(kv.key());
-    w.value(kv.value());
-  }
-  w.endObject();
-}
-
-void write(JsonWriter& w, const DivisionScheduleBaseline& r) {
-  ObjectOut o(w);
-  o.field("poolCount", r.poolCount);
-  o.field("poolRoundCount", r.poolRoundCount);
-  o.field("startTime", r.startTime);
-  o.field("warmupMinutes", r.warmupMinutes);
-  o.field("gameMinutes", r.gameMinutes);
-  o.field("minimumRestMinutes", r.minimumRestMinutes);
-  o.field("teamIds", r.teamIds);
-  if (r.pools) {
-    o.name("pools");
-    writeList(w, *r.pools);
-  }
-  o.finish(r.extra);
-}
-
-void write(JsonWriter& w, const ScheduleGenerationBaseline& r) {
-  ObjectOut o(w);
-  o.field("courtCount", r.courtCount);
-  if (r.divisions) {
-    o.name("divisions");
-    writeKeyed(w, *r.divisions);
-  }
-  o.finish(r.extra);
-}
-
-void write(JsonWriter& w, const GenerationBaseline& r) {
-  ObjectOut o(w);
-  if (r.pools) {
-    o.name("pools");
-    writeKeyed(w, *r.pools);
-  }
-  if (r.schedule) {
-    o.name("schedule");
-    writeRecord(w, *r.schedule);
-  }
-  o.finish(r.extra);
-}
-
-void writeDraws(JsonWriter& w, const StandingsDraws& d) {
-  w.beginObject();
-  for (const Draw& draw : d.draws) {
-    w.key(draw.key);
-    w.number(draw.value);
-  }
-  for (const auto& kv : d.extra) {
-    if (d.find(kv.key())) continue;
     w.key(kv.key());
     w.value(kv.value());
   }
@@ -562,77 +417,14 @@ PlayoffMatch readPlayoffMatch(const json::value& v) { return readRecord<PlayoffM
 Tournament readTournament(const json::object& root) {
   Tournament t;
   for (const auto& kv : root) {
-    const std::string_view k = kv.key();
-    const json::value& v = kv.value();
-    const json::string* s = v.if_string();
-    if (k == "id" && s) {
-      t.id.assign(s->data(), s->size());
-    } else if (k == "name" && s) {
-      t.name.assign(s->data(), s->size());
-    } else if (k == "date" && s) {
-      t.date.assign(s->data(), s->size());
-    } else if (k == "location" && s) {
-      t.location.assign(s->data(), s->size());
-    } else if (k == "courtCount" && v.is_number()) {
-      Number n;
-      take(v, n);
-      t.courtCount = *n;
-    } else if (k == "createdAt" && s) {
-      t.createdAt.assign(s->data(), s->size());
-    } else if (k == "updatedAt" && s) {
-      t.updatedAt.assign(s->data(), s->size());
-    } else if (k == "divisions" && v.is_array()) {
-      t.divisions = readList<Division>(&v);
-    } else if (k == "teams" && v.is_array()) {
-      t.teams = readList<Team>(&v);
-    } else if (k == "pools" && v.is_array()) {
-      t.pools = readList<Pool>(&v);
-    } else if (k == "poolMemberships" && v.is_array()) {
-      t.poolMemberships = readList<PoolMembership>(&v);
-    } else if (k == "matches" && v.is_array()) {
-      t.matches = readList<Match>(&v);
-    } else if (k == "playoffMatches" && v.is_array()) {
-      t.playoffMatches = readList<PlayoffMatch>(&v);
-    } else if (k == "standingsDraws" && v.is_object()) {
-      t.standingsDraws = readDraws(v.get_object());
-    } else if (!(k == "generation" && takeRecord(v, t.generation))) {
-      t.extra.emplace(k, v);
-    }
+    if (!readField(t, kv.key(), kv.value())) t.extra.emplace(kv.key(), kv.value());
   }
   return t;
 }
 
 void writeDivision(JsonWriter& w, const Division& d) { writeRecord(w, d); }
 
-void writeTournament(JsonWriter& w, const Tournament& t) {
-  ObjectOut o(w);
-  o.field("id", t.id);
-  o.field("name", t.name);
-  o.field("date", t.date);
-  o.field("location", t.location);
-  o.field("courtCount", t.courtCount);
-  o.field("createdAt", t.createdAt);
-  o.field("updatedAt", t.updatedAt);
-  o.name("divisions");
-  writeList(w, t.divisions);
-  o.name("teams");
-  writeList(w, t.teams);
-  o.name("pools");
-  writeList(w, t.pools);
-  o.name("poolMemberships");
-  writeList(w, t.poolMemberships);
-  o.name("matches");
-  writeList(w, t.matches);
-  o.name("playoffMatches");
-  writeList(w, t.playoffMatches);
-  o.name("standingsDraws");
-  writeDraws(w, t.standingsDraws);
-  if (t.generation) {
-    o.name("generation");
-    writeRecord(w, *t.generation);
-  }
-  o.finish(t.extra);
-}
+void writeTournament(JsonWriter& w, const Tournament& t) { writeObject(w, t, t.extra); }
 
 std::string tournamentToJson(const Tournament& t, int indent) {
   JsonWriter w(indent);

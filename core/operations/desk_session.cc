@@ -41,6 +41,10 @@ bool DeskSession::open(Tournament stored) {
 void DeskSession::close() {
   open_.reset();
   section_ = "overview";
+  divisionFilter_.clear();
+  scheduleDisplay_ = "scheduled";
+  drafts_.clear();
+  poolDrafts_.clear();
 }
 
 void DeskSession::stamp(double nowMillis) {

@@ -1,7 +1,7 @@
 // DeskSession holds one window's open tournament and the desk state the
 // rules depend on: the current section, the division filter (and from them
 // all-divisions mode, the current division and the division scope), the
-// schedule display and the playoff score drafts. The interface sends it
+// schedule display, and the typed but unsaved pool and playoff scores. The interface sends it
 // commands (see session_commands.h) and renders from its snapshots; it never
 // edits the record itself.
 #pragma once
@@ -13,6 +13,7 @@
 
 #include "core/model/records.h"
 #include "core/operations/desk_outcome.h"
+#include "core/operations/play_operations.h"
 #include "core/operations/playoff_operations.h"
 
 namespace kovarra {
@@ -28,6 +29,8 @@ class DeskSession {
   // first stored division selected, the overview shown. True when completing
   // the baselines changed the record, which must then be saved once.
   bool open(Tournament stored);
+  // Closes the open tournament: the section, division filter, schedule
+  // display and every score draft start afresh.
   void close();
 
   bool isOpen() const { return open_.has_value(); }
@@ -64,6 +67,8 @@ class DeskSession {
 
   PlayoffDrafts& drafts() { return drafts_; }
   const PlayoffDrafts& drafts() const { return drafts_; }
+  PoolScoreDrafts& poolDrafts() { return poolDrafts_; }
+  const PoolScoreDrafts& poolDrafts() const { return poolDrafts_; }
 
   DeskEnvironment& environment() { return env_; }
 
@@ -74,6 +79,7 @@ class DeskSession {
   std::string divisionFilter_;
   std::string scheduleDisplay_ = "scheduled";
   PlayoffDrafts drafts_;
+  PoolScoreDrafts poolDrafts_;
   std::deque<Tournament> held_;
 };
 

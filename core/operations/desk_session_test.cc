@@ -86,6 +86,45 @@ TEST(DeskSession, NavigationFollowsTheDivisionFilterRules) {
   EXPECT_EQ(s.divisionScope().divisionIds, (std::vector<std::string>{"open"}));
 }
 
+TEST(DeskSession, ClosingStartsTheFilterDisplayAndEveryDraftAfresh) {
+  DeskSession s(environment());
+  s.open(day());
+  run(s, "navigateTo", R"({"section":"pools"})");
+  run(s, "generatePools");
+  run(s, "navigateTo", R"({"section":"schedule"})");
+  ASSERT_EQ(run(s, "generateSchedule").at("error").as_string(), "");
+  run(s, "selectDivision", R"({"divisionId":"senior"})");
+  run(s, "setScheduleDisplay", R"({"display":"all"})");
+  const std::string match = *s.tournament().matches.front().id;
+  run(s, "savePoolScore", R"({"matchId":")" + match + R"(","side":"A","text":"7"})");
+  run(s, "playoffScoreInput", R"({"matchId":"p1","side":"B","text":"4"})");
+  ASSERT_EQ(s.poolDrafts().size(), 1u);
+  ASSERT_EQ(s.drafts().size(), 1u);
+
+  const json::object closed = run(s, "close");
+  EXPECT_EQ(closed.at("view").at("divisionFilter").as_string(), "");
+  EXPECT_EQ(closed.at("view").at("scheduleDisplay").as_string(), "scheduled");
+  EXPECT_TRUE(s.poolDrafts().empty());
+  EXPECT_TRUE(s.drafts().empty());
+  EXPECT_TRUE(run(s, "poolDrafts").at("data").as_object().empty());
+}
+
+TEST(SessionCommands, PoolAndPlayoffBoxesShareOneSideConvention) {
+  DeskSession s(environment());
+  s.open(day());
+  run(s, "navigateTo", R"({"section":"pools"})");
+  run(s, "generatePools");
+  run(s, "navigateTo", R"({"section":"schedule"})");
+  ASSERT_EQ(run(s, "generateSchedule").at("error").as_string(), "");
+  const std::string match = *s.tournament().matches.front().id;
+  run(s, "savePoolScore", R"({"matchId":")" + match + R"(","side":"B","text":"3"})");
+  run(s, "playoffScoreInput", R"({"matchId":"p1","side":"B","text":"4"})");
+  EXPECT_EQ(s.poolDrafts().at(match).scoreB, "3");
+  EXPECT_EQ(s.poolDrafts().at(match).scoreA, "");
+  EXPECT_EQ(s.drafts().at("p1").scoreB, "4");
+  EXPECT_EQ(s.drafts().at("p1").scoreA, "");
+}
+
 TEST(SessionCommands, AWholeDayRunsThroughTheCommands) {
   DeskSession s(environment());
   json::object a = run(s, "open", std::string(R"({"tournament":)") + kDay + "}");

@@ -1,7 +1,7 @@
 // The desk commands of play: pools by hand, pool results, the Courts box and
 // the schedule display, and what the pools, schedule, results, standings and
-// playoffs screens show. Typed pool scores are kept by the interface, which
-// sends a match's draft with each edit and all drafts with the results view.
+// playoffs screens show. Typed pool scores are kept in the session beside the
+// playoff drafts, and the results view shows them.
 #include <boost/json/object.hpp>
 #include <utility>
 
@@ -16,11 +16,6 @@ namespace json = boost::json;
 
 namespace {
 
-// The draft object {"scoreA", "scoreB", "message"}.
-PoolScoreDraft draftOf(const json::object& o) {
-  return PoolScoreDraft{textArg(o, "scoreA"), textArg(o, "scoreB"), textArg(o, "message")};
-}
-
 void writeDraft(JsonWriter& w, const PoolScoreDraft& draft) {
   w.beginObject();
   w.key("scoreA");
@@ -30,18 +25,6 @@ void writeDraft(JsonWriter& w, const PoolScoreDraft& draft) {
   w.key("message");
   w.string(draft.message);
   w.endObject();
-}
-
-// The pool score drafts sent as {"<matchId>": {draft}, ...} under "drafts".
-PoolScoreDrafts draftsArg(const json::object& args) {
-  PoolScoreDrafts drafts;
-  const json::value* v = args.if_contains("drafts");
-  if (!v || !v->is_object()) return drafts;
-  for (const auto& member : v->get_object()) {
-    if (!member.value().is_object()) continue;
-    drafts.emplace(std::string(member.key()), draftOf(member.value().get_object()));
-  }
-  return drafts;
 }
 
 bool flagArg(const json::object& args, std::string_view key) {
@@ -55,19 +38,20 @@ Answer moveTeamToPoolCommand(DeskSession& session, const json::object& args) {
                                               textArg(args, "poolId")));
 }
 
-// {matchId, side: "a" | "b", text, draft?} → data {matchId, draft}.
+// {matchId, side: "A" | "B", text} → data {matchId, draft}. The match's
+// draft is the session's.
 Answer savePoolScoreCommand(DeskSession& session, const json::object& args) {
   if (!session.isOpen()) return Answer{};
-  std::optional<PoolScoreDraft> draft;
-  if (const json::value* d = args.if_contains("draft"); d && d->is_object()) {
-    draft = draftOf(d->get_object());
-  }
-  const std::string side = textArg(args, "side");
   const std::string matchId = textArg(args, "matchId");
+  std::optional<PoolScoreDraft> draft;
+  if (const auto kept = session.poolDrafts().find(matchId); kept != session.poolDrafts().end()) {
+    draft = kept->second;
+  }
   PoolScoreSave save = savePoolScore(session.tournament(), draft, session.drafts(), matchId,
-                                     side == "b" || side == "B" ? ScoreSide::B : ScoreSide::A,
+                                     sideIsB(args) ? ScoreSide::B : ScoreSide::A,
                                      textArg(args, "text"), session.environment());
   session.drafts() = std::move(save.playoffDrafts);
+  session.poolDrafts()[matchId] = save.draft;
   Answer a;
   if (save.tournament) {
     session.replace(std::move(*save.tournament));
@@ -113,42 +97,59 @@ Answer setScheduleDisplayCommand(DeskSession& session, const json::object& args)
 Answer poolsViewCommand(DeskSession& session, const json::object&) {
   if (!session.isOpen()) return Answer{};
   Answer a;
-  a.data = [&session](JsonWriter& w) { writePoolsView(w, session); };
+  a.data = [view = poolsView(session)](JsonWriter& w) { writePoolsView(w, view); };
   return a;
 }
 
 Answer scheduleViewCommand(DeskSession& session, const json::object&) {
   if (!session.isOpen()) return Answer{};
   Answer a;
-  a.data = [&session](JsonWriter& w) { writeScheduleView(w, session); };
+  a.data = [view = scheduleView(session)](JsonWriter& w) { writeScheduleView(w, view); };
   return a;
 }
 
-// {round: "all" | "<n>", drafts}.
+// {round: "all" | "<n>"}; the boxes show the session's drafts.
 Answer resultsViewCommand(DeskSession& session, const json::object& args) {
   if (!session.isOpen()) return Answer{};
   std::string round = textArg(args, "round");
   if (round.empty()) round = "all";
   Answer a;
-  a.data = [&session, drafts = draftsArg(args), round = std::move(round)](JsonWriter& w) {
-    writeResultsView(w, session, drafts, round);
+  a.data = [view = resultsView(session, session.poolDrafts(), round)](JsonWriter& w) {
+    writeResultsView(w, view);
   };
   return a;
 }
 
-// Ranks the pools in view, records any new draw, and writes the screen.
+// Ranks the pools in view (their draws settled by the change that led here)
+// and writes the screen; the record stays as it is.
 Answer standingsViewCommand(DeskSession& session, const json::object&) {
   if (!session.isOpen()) return Answer{};
-  StandingsResult result = standingsForDisplay(session.tournament(), session.divisionScope(),
-                                               session.environment().random);
+  const StandingsResult result = standingsForDisplay(session.tournament(), session.divisionScope(),
+                                                     session.environment().random);
   Answer a;
-  if (std::optional<Tournament> withDraws =
-          recordStandingsDraws(session.tournament(), result.draws)) {
-    session.replace(std::move(*withDraws));
-    a.changed = true;
-  }
-  a.data = [&session, pools = std::move(result.pools)](JsonWriter& w) {
-    writeStandingsView(w, session, pools);
+  a.data = [view = standingsView(session, result.pools)](JsonWriter& w) {
+    writeStandingsView(w, view);
+  };
+  return a;
+}
+
+// {matchId}: drops the match's typed pair, so its boxes show the stored
+// result again. The record does not change.
+Answer dropPoolDraftCommand(DeskSession& session, const json::object& args) {
+  session.poolDrafts().erase(textArg(args, "matchId"));
+  return Answer{};
+}
+
+// The typed but unsaved pool scores: {"<matchId>": {scoreA, scoreB, message}}.
+Answer poolDraftsCommand(DeskSession& session, const json::object&) {
+  Answer a;
+  a.data = [&session](JsonWriter& w) {
+    w.beginObject();
+    for (const auto& [id, draft] : session.poolDrafts()) {
+      w.key(id);
+      writeDraft(w, draft);
+    }
+    w.endObject();
   };
   return a;
 }
@@ -156,7 +157,7 @@ Answer standingsViewCommand(DeskSession& session, const json::object&) {
 Answer playoffsViewCommand(DeskSession& session, const json::object&) {
   if (!session.isOpen()) return Answer{};
   Answer a;
-  a.data = [&session](JsonWriter& w) { writePlayoffsView(w, session); };
+  a.data = [view = playoffsView(session)](JsonWriter& w) { writePlayoffsView(w, view); };
   return a;
 }
 
@@ -181,6 +182,8 @@ constexpr SessionCommand kPlayCommands[] = {
     {"resultsView", resultsViewCommand},
     {"standingsView", standingsViewCommand},
     {"playoffsView", playoffsViewCommand},
+    {"poolDrafts", poolDraftsCommand},
+    {"dropPoolDraft", dropPoolDraftCommand},
     {"openNextPrerequisite", openNextPrerequisiteCommand},
 };
 

@@ -228,12 +228,12 @@ TEST(PlayCommands, ResultsViewFiltersRoundsAndShowsDraftsBeforeStoredScores) {
   EXPECT_EQ(str(v.at("cards").at(0).at("teamB").at("text")), "4");
 }
 
-TEST(PlayCommands, StandingsViewRecordsDrawsOnceAndFormatsTheDifferential) {
+TEST(PlayCommands, StandingsDrawsAreSettledOnArrivalAndTheViewFormatsTheDifferential) {
   DeskSession s(environment());
   scheduledDay(s);
-  run(s, "navigateTo", {{"section", "standings"}});
-  json::object a = run(s, "standingsView");
-  EXPECT_TRUE(a.at("changed").as_bool());  // every pool drawn before any result
+  // Every pool is drawn before any result: arriving on the screen records it.
+  json::object a = run(s, "navigateTo", {{"section", "standings"}});
+  EXPECT_TRUE(a.at("changed").as_bool());
   a = run(s, "standingsView");
   EXPECT_FALSE(a.at("changed").as_bool());
 
@@ -254,6 +254,32 @@ TEST(PlayCommands, StandingsViewRecordsDrawsOnceAndFormatsTheDifferential) {
             (std::vector<std::string>{"positive", "negative", "negative", "negative"}));
   EXPECT_EQ(rows.at(0).at("pointsFor").to_number<double>(), 33);
   EXPECT_EQ(rows.at(0).at("pointsAgainst").to_number<double>(), 19);
+}
+
+TEST(PlayCommands, ReadingAnyViewLeavesTheRecordByteIdentical) {
+  constexpr std::string_view kSections[] = {"overview", "divisions", "teams",     "pools",
+                                            "schedule", "results",   "standings", "playoffs"};
+  constexpr std::string_view kViews[] = {
+      "poolsView",  "scheduleView", "resultsView",   "standingsView", "playoffsView",
+      "contextBar", "heading",      "overview",      "divisions",     "teams",
+      "drafts",     "reviewPools",  "reviewSchedule"};
+  DeskSession s(environment());
+  scheduledDay(s);
+  typeResult(s, "o1", "o2", 11, 6);
+  for (std::string_view section : kSections) {
+    run(s, "navigateTo", {{"section", section}});
+    // Ties no draw settles yet: a read that recorded draws would show here.
+    Tournament undrawn = s.tournament();
+    undrawn.standingsDraws = StandingsDraws{};
+    s.replace(undrawn);
+    const std::string before = sessionSnapshot(s);
+    for (std::string_view view : kViews) {
+      const json::object a = run(s, view);
+      EXPECT_FALSE(a.at("changed").as_bool()) << section << " " << view;
+      EXPECT_EQ(str(a.at("error")), "") << section << " " << view;
+      EXPECT_EQ(sessionSnapshot(s), before) << section << " " << view;
+    }
+  }
 }
 
 TEST(PlayCommands, StandingsViewWithoutPoolsShowsThePanel) {

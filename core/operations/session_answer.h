@@ -40,8 +40,16 @@ struct SessionCommand {
 // The text argument `key`, or empty text when it is missing or not text.
 std::string textArg(const boost::json::object& args, std::string_view key);
 
+// Whether the "side" argument names side B: "B" (or "b"); any other text is
+// side A. Pool and playoff score boxes share this convention.
+bool sideIsB(const boost::json::object& args);
+
 // The number argument `key`, or none when it is missing or not a number.
 std::optional<double> numberArg(const boost::json::object& args, std::string_view key);
+
+// Records the draws that settle ties in the standings of the pools in view;
+// true when a new draw changed the open tournament.
+bool settleStandingsDraws(DeskSession& session);
 
 // Applies a desk operation's outcome to the session: the new record becomes
 // the open tournament.

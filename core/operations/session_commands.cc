@@ -166,7 +166,7 @@ Answer refreshBracketCommand(DeskSession& session, const json::object& args) {
 }
 
 Answer playoffScoreInputCommand(DeskSession& session, const json::object& args) {
-  const PlayoffSide side = textArg(args, "side") == "B" ? PlayoffSide::B : PlayoffSide::A;
+  const PlayoffSide side = sideIsB(args) ? PlayoffSide::B : PlayoffSide::A;
   session.drafts() = playoffScoreInput(std::move(session.drafts()), textArg(args, "matchId"), side,
                                        textArg(args, "text"));
   Answer a;
@@ -192,9 +192,10 @@ Answer savePlayoffCommand(DeskSession& session, const json::object& args) {
   return a;
 }
 
-// Forgets every playoff score draft (a deleted tournament takes its drafts with it).
+// Forgets every pool and playoff score draft.
 Answer clearDraftsCommand(DeskSession& session, const json::object&) {
   session.drafts().clear();
+  session.poolDrafts().clear();
   return Answer{};
 }
 
@@ -204,7 +205,7 @@ Answer draftsCommand(DeskSession& session, const json::object&) {
   return a;
 }
 
-// Ranks the pools in view and records any new draw.
+// Ranks the pools in view, recording any new draw first (a change, saved).
 Answer standingsCommand(DeskSession& session, const json::object&) {
   if (!session.isOpen()) return notOpen();
   StandingsResult result = standingsForDisplay(session.tournament(), session.divisionScope(),
@@ -355,10 +356,25 @@ std::string textArg(const json::object& args, std::string_view key) {
   return s ? std::string(s->data(), s->size()) : std::string();
 }
 
+bool sideIsB(const json::object& args) {
+  const std::string side = textArg(args, "side");
+  return side == "B" || side == "b";
+}
+
 std::optional<double> numberArg(const json::object& args, std::string_view key) {
   const json::value* v = args.if_contains(key);
   if (!v || !v->is_number()) return std::nullopt;
   return v->to_number<double>();
+}
+
+bool settleStandingsDraws(DeskSession& session) {
+  if (!session.isOpen()) return false;
+  const StandingsResult result = standingsForDisplay(session.tournament(), session.divisionScope(),
+                                                     session.environment().random);
+  std::optional<Tournament> withDraws = recordStandingsDraws(session.tournament(), result.draws);
+  if (!withDraws) return false;
+  session.replace(std::move(*withDraws));
+  return true;
 }
 
 Answer applyOutcome(DeskSession& session, DeskOutcome outcome) {
@@ -383,7 +399,18 @@ std::string runSessionCommand(DeskSession& session, std::string_view name,
     session.environment().ids.nowMillis = now->to_number<double>();
   }
   if (const SessionCommand* command = findCommand(name)) {
-    return write(session, command->run(session, *args));
+    const std::string section = session.section();
+    const std::string filter = session.divisionFilter();
+    Answer a = command->run(session, *args);
+    // The standings screen shows ranks settled for good: after any change of
+    // the record or of the selection there, a new draw is recorded as part
+    // of that change, so reading the screen never changes the record.
+    const bool moved = session.section() != section || session.divisionFilter() != filter;
+    if (session.isOpen() && session.section() == "standings" && (a.changed || moved) &&
+        settleStandingsDraws(session)) {
+      a.changed = true;
+    }
+    return write(session, a);
   }
   return write(session,
                Answer{false, "", "Unknown desk command: " + std::string(name) + ".", nullptr});

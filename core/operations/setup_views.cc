@@ -9,6 +9,9 @@
 #include "core/engine/round_balance.h"
 #include "core/model/dates.h"
 #include "core/operations/display.h"
+#include "core/operations/playoffs_view.h"
+#include "core/operations/pools_view.h"
+#include "core/operations/view_scope.h"
 #include "core/text/utf8.h"
 
 namespace kovarra {
@@ -142,16 +145,6 @@ void writeStatus(JsonWriter& w, const Tournament& t) {
                ? "No pending pool or schedule generation changes."
                : "");
   w.endObject();
-}
-
-// The valid divisions in start-time order.
-std::vector<const Division*> divisionsByStartTime(const Tournament& t) {
-  std::vector<const Division*> out;
-  for (std::size_t i : divisionOrderByStartTime(t.divisions)) {
-    const Division& d = t.divisions[i];
-    if (!d.verbatim && d.id) out.push_back(&d);
-  }
-  return out;
 }
 
 // The pool name shown on a team's row: its pool's name, or "Not assigned".
@@ -332,8 +325,14 @@ void writeContextBar(JsonWriter& w, const DeskSession& session) {
   }
   w.key("poolActions");
   w.boolean(section == "pools");
+  w.key("poolAction");
+  w.string(section == "pools" ? poolsView(session).actionButton : "");
   w.key("bracketRegeneration");
   w.boolean(section == "playoffs" && scopeHasPlayoffs);
+  w.key("regenerate");
+  writeButtonOrNull(w, section == "playoffs" && scopeHasPlayoffs
+                           ? playoffsView(session).contextRegenerate
+                           : std::nullopt);
   w.key("exportButton");
   w.boolean(section == "playoffs");
   w.endObject();

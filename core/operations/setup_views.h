@@ -27,7 +27,9 @@ void writeHomeCards(JsonWriter& w, const std::vector<Tournament>& tournaments);
 void writeOverview(JsonWriter& w, const Tournament& t);
 
 // The context bar of the session's section: {shown, filter, options, count,
-// nextStep, poolActions, bracketRegeneration, exportButton}.
+// nextStep, poolActions, poolAction (the pools action's button text on the
+// pools screen), bracketRegeneration, regenerate (the playoffs screen's
+// regenerate button, or null), exportButton}.
 // REQUIRES: session.isOpen().
 void writeContextBar(JsonWriter& w, const DeskSession& session);
 

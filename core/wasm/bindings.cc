@@ -27,7 +27,6 @@
 #include "core/base/result.h"
 #include "core/documents/document_fonts.h"
 #include "core/engine/baselines.h"
-#include "core/model/clearing.h"
 #include "core/model/dates.h"
 #include "core/model/identifier.h"
 #include "core/model/record_json.h"
@@ -108,15 +107,6 @@ Outcome tournamentOutcome(const Result<Tournament>& t) {
   return success(tournamentToJson(t.value()));
 }
 
-// Applies a change to a tournament handed over as JSON; the changed record
-// comes back as JSON.
-template <class Change>
-Outcome change(const val& json, Change&& apply) {
-  Result<Tournament> t = tournamentOf(json);
-  if (!t.ok()) return failure(t.error());
-  return success(tournamentToJson(apply(std::move(t).value())));
-}
-
 // --- core/model ---------------------------------------------------------------
 
 Outcome validateTournamentJson(const val& json) { return tournamentOutcome(tournamentOf(json)); }
@@ -137,41 +127,9 @@ std::string createIdentifierFor(const std::string& kind, const val& uuidBytes, d
   return createIdentifier(kind, source);
 }
 
-std::string defaultStartTimeFor(const std::string& date, double nowMillis) {
-  return defaultStartTime(date, nowMillis);
-}
-
 val parseStartTimeText(const std::string& text) {
   std::optional<double> instant = parseStartTime(text);
   return instant ? val(*instant) : val::null();
-}
-
-Outcome sortDivisionsJson(const val& json) {
-  boost::json::monotonic_resource arena;
-  std::optional<boost::json::value> value = parseJson(textOf(json), &arena);
-  if (!value || !value->is_array()) return failure("Divisions must be a list.");
-  std::vector<Division> divisions;
-  for (const boost::json::value& d : value->get_array()) divisions.push_back(readDivision(d));
-  JsonWriter w;
-  w.beginArray();
-  for (const Division& d : sortDivisionsByStartTime(divisions)) writeDivision(w, d);
-  w.endArray();
-  return success(w.take());
-}
-
-Outcome moveTeamJson(const val& json, const std::string& teamId, const std::string& divisionId,
-                     bool clearDependents) {
-  return change(json, [&](Tournament t) {
-    return moveTeamToDivision(std::move(t), teamId, divisionId, clearDependents);
-  });
-}
-
-Outcome withoutDivisionJson(const val& json, const std::string& divisionId) {
-  return change(json, [&](Tournament t) { return withoutDivision(std::move(t), divisionId); });
-}
-
-Outcome withoutTeamJson(const val& json, const std::string& teamId) {
-  return change(json, [&](Tournament t) { return withoutTeam(std::move(t), teamId); });
 }
 
 // {"changed": bool, "tournament": {...}}
@@ -240,7 +198,6 @@ Outcome writeStoredTournamentsText(const val& listJson) {
   return success(writeStoredTournaments(tournaments));
 }
 
-std::string fileSlugOf(const std::string& name) { return fileSlug(name); }
 std::string exportFileNameOf(const std::string& name) { return exportFileName(name); }
 
 // --- core/operations ------------------------------------------------------------
@@ -355,13 +312,8 @@ EMSCRIPTEN_BINDINGS(kovarra_core) {
   function("validateTournament", &validateTournamentJson);
   function("createIdentifier", &createIdentifierFor);
   function("todayDate", &kovarra::todayDate);
-  function("defaultStartTime", &defaultStartTimeFor);
   function("parseStartTime", &parseStartTimeText);
   function("formatInstant", &kovarra::formatInstant);
-  function("sortDivisionsByStartTime", &sortDivisionsJson);
-  function("moveTeamToDivision", &moveTeamJson);
-  function("withoutDivision", &withoutDivisionJson);
-  function("withoutTeam", &withoutTeamJson);
   function("ensureGenerationBaselines", &ensureGenerationBaselinesJson);
 
   // core/storage
@@ -371,7 +323,6 @@ EMSCRIPTEN_BINDINGS(kovarra_core) {
   function("storedPayload", &storedPayload);
   function("readStoredTournaments", &readStoredTournamentsText);
   function("writeStoredTournaments", &writeStoredTournamentsText);
-  function("fileSlug", &fileSlugOf);
   function("exportFileName", &exportFileNameOf);
 
   // core/operations

@@ -38,22 +38,10 @@ export interface KovarraCoreModule {
   ): string;
   /** The local calendar date "YYYY-MM-DD" at the instant. */
   todayDate(nowMillis: number): string;
-  /** The date (today when empty) and "T09:00". */
-  defaultStartTime(date: string, nowMillis: number): string;
   /** The instant of a start-time text, or null when blank or unreadable. */
   parseStartTime(text: string): number | null;
   /** The 24-character UTC instant text of milliseconds since 1970. */
   formatInstant(millis: number): string;
-  /** A JSON list of divisions in start-time order. */
-  sortDivisionsByStartTime(divisionsJson: string): Outcome;
-  moveTeamToDivision(
-    json: string,
-    teamId: string,
-    divisionId: string,
-    clearDependents: boolean,
-  ): Outcome;
-  withoutDivision(json: string, divisionId: string): Outcome;
-  withoutTeam(json: string, teamId: string): Outcome;
   /** {"changed": boolean, "tournament": {...}} */
   ensureGenerationBaselines(json: string): Outcome;
 
@@ -70,7 +58,6 @@ export interface KovarraCoreModule {
   readStoredTournaments(text: string): Outcome;
   /** The browser store's text of a JSON list of records. */
   writeStoredTournaments(listJson: string): Outcome;
-  fileSlug(name: string): string;
   exportFileName(name: string): string;
 
   // core/operations

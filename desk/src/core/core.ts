@@ -9,7 +9,7 @@ import createKovarraCore, {
   type Outcome,
 } from "./generated/kovarra-core.mjs";
 import wasmUrl from "./generated/kovarra-core.wasm?url";
-import type { Division, Tournament } from "./records";
+import type { Tournament } from "./records";
 import { DeskSession } from "./session";
 
 /** What opening a tournament completed: the record, and whether it must be saved. */
@@ -38,21 +38,10 @@ export interface Core {
   createIdentifier(kind: string): string;
   /** Today's local calendar date. */
   todayDate(now?: number): string;
-  /** The default division start time on a tournament date. */
-  defaultStartTime(date: string, now?: number): string;
   /** The instant of a start-time text, or null. */
   parseStartTime(text: string): number | null;
   /** The UTC instant text of milliseconds since 1970. */
   formatInstant(millis: number): string;
-  sortDivisionsByStartTime(divisions: Division[]): Division[];
-  moveTeamToDivision(
-    tournament: Tournament,
-    teamId: string,
-    divisionId: string,
-    clearDependents: boolean,
-  ): Tournament;
-  withoutDivision(tournament: Tournament, divisionId: string): Tournament;
-  withoutTeam(tournament: Tournament, teamId: string): Tournament;
   ensureGenerationBaselines(tournament: Tournament): CompletedBaselines;
 
   /** A backup file's (or stored payload's) text read as a record. */
@@ -67,7 +56,6 @@ export interface Core {
   readStoredTournaments(text: string): Tournament[];
   /** The browser store's text of the records, in order. */
   writeStoredTournaments(tournaments: Tournament[]): string;
-  fileSlug(name: string): string;
   exportFileName(name: string): string;
 
   /** A new desk session for one window. */
@@ -117,14 +105,8 @@ function wrap(m: KovarraCoreModule): Core {
     createIdentifier: (kind) =>
       m.createIdentifier(text(kind), uuidBytes(), Date.now(), Math.random()),
     todayDate: (now = Date.now()) => m.todayDate(now),
-    defaultStartTime: (date, now = Date.now()) => m.defaultStartTime(text(date), now),
     parseStartTime: (value) => m.parseStartTime(text(value)),
     formatInstant: (millis) => m.formatInstant(millis),
-    sortDivisionsByStartTime: (divisions) => record(m.sortDivisionsByStartTime(json(divisions))),
-    moveTeamToDivision: (t, teamId, divisionId, clear) =>
-      record(m.moveTeamToDivision(json(t), text(teamId), text(divisionId), clear)),
-    withoutDivision: (t, divisionId) => record(m.withoutDivision(json(t), text(divisionId))),
-    withoutTeam: (t, teamId) => record(m.withoutTeam(json(t), text(teamId))),
     ensureGenerationBaselines: (t) => record(m.ensureGenerationBaselines(json(t))),
 
     parseTournamentExport: (value) => record(m.parseTournamentExport(value)),
@@ -133,7 +115,6 @@ function wrap(m: KovarraCoreModule): Core {
     storedPayload: (t, savedAt) => unwrap(m.storedPayload(json(t), text(savedAt))),
     readStoredTournaments: (value) => record(m.readStoredTournaments(value)),
     writeStoredTournaments: (ts) => unwrap(m.writeStoredTournaments(json(ts))),
-    fileSlug: (name) => m.fileSlug(text(name)),
     exportFileName: (name) => m.exportFileName(text(name)),
 
     createSession: () => new DeskSession(new m.Session()),

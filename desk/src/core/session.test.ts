@@ -1,5 +1,6 @@
 // The desk session through the real WebAssembly core: the operations a
 // director runs on a small event, their questions, notices and errors.
+import type { CommandName } from "./commands";
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { loadCore, type Core } from "./core";
 import type { DeskSession } from "./session";
@@ -158,6 +159,9 @@ describe("desk session", () => {
     session.run("open", { tournament: smallEvent() });
     session.run("navigateTo", { section: "schedule" });
     expect(session.run("generateSchedule").error).toBe("Generate pools for all divisions first.");
-    expect(session.run("no-such-command").error).toBe("Unknown desk command: no-such-command.");
+    // An unknown name is a programming error, not a sentence for the operator.
+    expect(() => session.run("no-such-command" as CommandName)).toThrow(
+      "Unknown desk command: no-such-command",
+    );
   });
 });

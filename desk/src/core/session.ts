@@ -3,6 +3,7 @@
 // the operator the questions the core poses, and renders from snapshots.
 import type { NativeSession } from "./generated/kovarra-core.mjs";
 import type { Tournament } from "./records";
+import { isCommandName, type CommandName } from "./commands";
 
 /** Where the desk is, as the core sees it after every command. */
 export interface DeskView {
@@ -46,14 +47,18 @@ export class DeskSession {
     this.#native = native;
   }
 
-  /** Runs a desk command; the current instant travels with it. */
-  run<Data = unknown>(name: string, args: DeskArgs = {}): DeskAnswer<Data> {
+  /**
+   * Runs a desk command; the current instant travels with it. A name the
+   * core does not know is a programming error: it throws.
+   */
+  run<Data = unknown>(name: CommandName, args: DeskArgs = {}): DeskAnswer<Data> {
+    if (!isCommandName(name)) throw new Error(`Unknown desk command: ${String(name)}`);
     const text = this.#native.run(name, JSON.stringify({ now: Date.now(), ...args }));
     return JSON.parse(text) as DeskAnswer<Data>;
   }
 
   /** The confirmation sentence to ask before a command, or null. */
-  question(name: string, args: DeskArgs = {}): string | null {
+  question(name: CommandName, args: DeskArgs = {}): string | null {
     return this.#native.question(name, JSON.stringify(args));
   }
 

@@ -27,8 +27,8 @@ export async function playedPool(
   for (const match of desk.tournament?.matches ?? []) {
     const a = name(match.teamAId);
     const aWins = winner(a, name(match.teamBId)) === a;
-    const draft = { scoreA: aWins ? "11" : "5", scoreB: aWins ? "5" : "11", message: "" };
-    desk.run("savePoolScore", { matchId: match.id, side: "b", text: draft.scoreB, draft });
+    desk.run("savePoolScore", { matchId: match.id, side: "A", text: aWins ? "11" : "5" });
+    desk.run("savePoolScore", { matchId: match.id, side: "B", text: aWins ? "5" : "11" });
   }
   await desk.idle();
   return made;

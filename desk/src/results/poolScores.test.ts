@@ -13,10 +13,7 @@ beforeAll(async () => {
 const TEAMS = { Open: ["Aces", "Birdies", "Cobras", "Dinks"] };
 
 function resultsView(desk: Desk): ResultsView {
-  return desk.read<ResultsView>("resultsView", {
-    round: desk.resultRound,
-    drafts: desk.poolDrafts,
-  });
+  return desk.read<ResultsView>("resultsView", { round: desk.resultRound });
 }
 
 function card(desk: Desk, matchId: string): ResultCardView {
@@ -45,9 +42,9 @@ describe("entering pool scores", () => {
     const id = itemAt(resultsView(desk).cards, 0).matchId;
     const saves = await savesSince();
 
-    expect(typeEdits(desk, id, "a", ["1", "11"])).toEqual(["scheduled -:-", "scheduled -:-"]);
+    expect(typeEdits(desk, id, "A", ["1", "11"])).toEqual(["scheduled -:-", "scheduled -:-"]);
     expect(await saves()).toBe(0);
-    expect(typeEdits(desk, id, "b", ["7"])).toEqual(["completed 11:7"]);
+    expect(typeEdits(desk, id, "B", ["7"])).toEqual(["completed 11:7"]);
     expect(await saves()).toBe(1);
 
     expect(desk.poolDrafts[id]).toEqual({ scoreA: "11", scoreB: "7", message: "" });
@@ -62,13 +59,13 @@ describe("entering pool scores", () => {
   it("records every valid intermediate pair while a stored result is corrected, and stores the last", async () => {
     const { desk, store, savesSince } = await scheduledDesk(core, TEAMS);
     const id = itemAt(resultsView(desk).cards, 0).matchId;
-    typeEdits(desk, id, "a", ["11"]);
-    typeEdits(desk, id, "b", ["7"]);
-    // A new window: the correction starts from the stored scores, not a draft.
-    desk.poolDrafts = {};
+    typeEdits(desk, id, "A", ["11"]);
+    typeEdits(desk, id, "B", ["7"]);
+    // Drafts forgotten: the correction starts from the stored scores.
+    desk.run("clearDrafts");
     const saves = await savesSince();
 
-    expect(typeEdits(desk, id, "a", ["1", "12"])).toEqual(["completed 1:7", "completed 12:7"]);
+    expect(typeEdits(desk, id, "A", ["1", "12"])).toEqual(["completed 1:7", "completed 12:7"]);
     // Typed faster than a save: the newer copy replaced the waiting one.
     expect(await saves()).toBe(1);
     const stored = store.saves.at(-1)?.matches.find((m) => m.id === id);
@@ -83,11 +80,11 @@ describe("entering pool scores", () => {
   ])("with %s keeps the stored result and shows %j", async (_, text, message) => {
     const { desk, savesSince } = await scheduledDesk(core, TEAMS);
     const id = itemAt(resultsView(desk).cards, 0).matchId;
-    typeEdits(desk, id, "a", ["11"]);
-    typeEdits(desk, id, "b", ["7"]);
+    typeEdits(desk, id, "A", ["11"]);
+    typeEdits(desk, id, "B", ["7"]);
     const saves = await savesSince();
 
-    expect(typeEdits(desk, id, "a", [text])).toEqual(["completed 11:7"]);
+    expect(typeEdits(desk, id, "A", [text])).toEqual(["completed 11:7"]);
     expect(await saves()).toBe(0);
     // The card does not read "Completed" over a pair that is not stored: it
     // says so and shows the stored result, also after leaving and returning.
@@ -122,9 +119,9 @@ describe("entering pool scores", () => {
     const cards = resultsView(desk).cards;
     const first = itemAt(cards, 0);
     const second = itemAt(cards, 1);
-    typeEdits(desk, first.matchId, "a", ["9"]);
-    typeEdits(desk, second.matchId, "b", ["4"]);
-    typeEdits(desk, first.matchId, "b", ["9"]);
+    typeEdits(desk, first.matchId, "A", ["9"]);
+    typeEdits(desk, second.matchId, "B", ["4"]);
+    typeEdits(desk, first.matchId, "B", ["9"]);
 
     expect(desk.poolDrafts).toEqual({
       [first.matchId]: { scoreA: "9", scoreB: "9", message: "A match must have one final winner." },
@@ -147,8 +144,8 @@ describe("entering pool scores", () => {
     const id = itemAt(resultsView(desk).cards, 0).matchId;
     const saves = await savesSince();
 
-    typeEdits(desk, id, "a", ["11"]);
-    typeEdits(desk, id, "b", ["3"]);
+    typeEdits(desk, id, "A", ["11"]);
+    typeEdits(desk, id, "B", ["3"]);
 
     expect(await saves()).toBe(1);
     const after = desk.tournament?.playoffMatches.map((m) => m.id) ?? [];

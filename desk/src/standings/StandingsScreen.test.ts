@@ -34,24 +34,22 @@ describe("the standings screen", () => {
     expect(differentials(html)).toEqual(["positive +6.0", "neutral 0.0", "negative -6.0"]);
   });
 
-  it("records the draw of a tie nothing breaks once, and saves it", async () => {
+  it("records the draw of a tie nothing breaks on arrival, saves it once, and reads purely", async () => {
     // Each team beats the next one round the circle, 11–5: all three stay level.
     const circle = ["Ann / Bo", "Cy / Di", "Ed / Flo"];
     const beats = (a: string, b: string) => (circle.indexOf(a) + 1) % 3 === circle.indexOf(b);
     const { desk, store, savesSince } = await playedPool(core, circle, (a, b) =>
       beats(a, b) ? a : b,
     );
-    desk.navigateTo("standings");
-    expect(desk.tournament?.standingsDraws).toEqual({});
-
     let saves = await savesSince();
-    expect(differentials(screen(desk))).toEqual(Array(3).fill("neutral 0.0"));
-    await Promise.resolve(); // the desk saves a draw right after the read
+    desk.navigateTo("standings");
     expect(await saves()).toBe(1);
     const draws = store.saves.at(-1)?.standingsDraws ?? {};
     expect(Object.keys(draws).length).toBeGreaterThan(0);
+    expect(desk.tournament?.standingsDraws).toEqual(draws);
 
     saves = await savesSince();
+    expect(differentials(screen(desk))).toEqual(Array(3).fill("neutral 0.0"));
     screen(desk);
     await Promise.resolve();
     expect(await saves()).toBe(0);

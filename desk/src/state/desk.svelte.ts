@@ -9,6 +9,7 @@
 import type { Core } from "../core/core";
 import type { Tournament } from "../core/records";
 import type { DeskAnswer, DeskArgs, DeskSession, DeskView, DocumentAnswer } from "../core/session";
+import { isCommandName, type CommandName } from "../core/commands";
 import { HomeList, LIST_FALLBACK } from "../app/homeList.svelte";
 import { readBackupFile } from "../backup/backupReader";
 import { ImportDialog } from "../import/importDialog.svelte";
@@ -125,7 +126,6 @@ export class Desk {
   form = $state<CreateForm>({ name: "", date: "", location: "", courts: "4" });
   resultRound = $state("all");
   sheetRound = $state("all");
-  poolDrafts = $state.raw<Record<string, PoolDraft>>({});
   draggedTeam = $state<string | null>(null);
   readingBackup = $state(false);
   /** The document being made ("scoreSheetsPdf", "schedulePdf"), or "" when none. */
@@ -168,6 +168,11 @@ export class Desk {
     return this.#record.tournament;
   }
 
+  /** The typed but unsaved pool scores, by match, as the core keeps them. */
+  get poolDrafts(): Record<string, PoolDraft> {
+    return this.#view.open ? this.read<Record<string, PoolDraft>>("poolDrafts") : {};
+  }
+
   /** Moves on with every command, so screens read their views again. */
   get revision(): number {
     return this.#revision;
@@ -184,14 +189,14 @@ export class Desk {
    * Runs a command, first asking the operator the core's question when it
    * has one; null when the operator said no.
    */
-  command<Data = unknown>(name: string, args: DeskArgs = {}): DeskAnswer<Data> | null {
+  command<Data = unknown>(name: CommandName, args: DeskArgs = {}): DeskAnswer<Data> | null {
     const question = this.#session.question(name, args);
     if (question !== null && !this.#platform.confirm(question)) return null;
     return this.run<Data>(name, args);
   }
 
   /** Runs a command without a question: shows its notice, saves its change. */
-  run<Data = unknown>(name: string, args: DeskArgs = {}): DeskAnswer<Data> {
+  run<Data = unknown>(name: CommandName, args: DeskArgs = {}): DeskAnswer<Data> {
     const filter = this.#view.divisionFilter;
     const place = { section: this.#view.section, divisionFilter: filter };
     const withNow = { now: this.#platform.now(), ...args };
@@ -208,10 +213,11 @@ export class Desk {
   }
 
   /**
-   * What a screen shows, read from the core. Reading may settle something
-   * for good (a standings draw); that change is saved right after.
+   * What a screen shows, read from the core. Reading never changes the
+   * record (standings draws are settled by the change that shows them); a
+   * read that fails shows its sentence.
    */
-  read<Data>(name: string, args: DeskArgs = {}): Data {
+  read<Data>(name: CommandName, args: DeskArgs = {}): Data {
     const revision = this.#revision;
     if (this.#views.revision !== revision) this.#views = { revision, data: new Map() };
     // A view read without arguments is the same for everyone until the next
@@ -219,7 +225,9 @@ export class Desk {
     const shared = Object.keys(args).length === 0;
     if (shared && this.#views.data.has(name)) return this.#views.data.get(name) as Data;
     const answer = this.#session.run<Data>(name, { now: this.#platform.now(), ...args });
-    if (answer.changed) queueMicrotask(() => this.saveCurrentTournament());
+    // Screens read while they render, where state must not change: the
+    // sentence is shown right after.
+    if (answer.error) queueMicrotask(() => this.notices.showError(answer.error));
     if (shared) this.#views.data.set(name, answer.data);
     return answer.data as Data;
   }
@@ -238,6 +246,9 @@ export class Desk {
         this.#resetRounds();
         return;
       default:
+        if (!isCommandName(button.command)) {
+          throw new Error(`A view offers an unknown command: ${button.command}`);
+        }
         this.command(button.command, { ...button.args, ...extra });
     }
   }
@@ -464,13 +475,10 @@ export class Desk {
       this.notices.showError(operatorSentence(failure, DELETE_FALLBACK));
       return;
     }
-    this.#session.run("selectDivision", { divisionId: "" });
-    this.#session.run("clearDrafts");
-    this.#session.run("setScheduleDisplay", { display: "scheduled" });
+    // Closing resets the filter, the schedule display and every draft in the core.
     this.#view = this.#session.run("close").view;
     this.#openId = "";
     this.deleteArm.disarm();
-    this.poolDrafts = {};
     this.#revision++;
   }
 

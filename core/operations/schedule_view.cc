@@ -1,0 +1,118 @@
+#include "core/operations/schedule_view.h"
+
+#include "core/engine/pool_matches.h"
+#include "core/engine/review.h"
+#include "core/operations/display.h"
+#include "core/operations/display_format.h"
+#include "core/operations/view_scope.h"
+
+namespace kovarra {
+
+ScheduleView scheduleView(const DeskSession& session) {
+  const Tournament& t = session.tournament();
+  const DivisionScope scope = session.divisionScope();
+  const TeamNames names(t);
+  const std::vector<const Match*> scheduled = scheduledMatches(scopeMatches(session));
+  const bool hasSchedule = !scheduled.empty();
+  const bool poolsReady = divisionsHavePools(scope.divisionIds, t.pools);
+  const bool matchesReady = divisionsHaveMatches(scope.divisionIds, t.matches);
+  const bool anyDivision = hasDivisions(t);
+  const bool regenerate = reviewScheduleGeneration(t).action == "regenerate";
+  const bool actionShown = (poolsReady || hasSchedule) && (!hasSchedule || regenerate);
+  const Button action{regenerate ? "Re-generate schedule" : "Generate schedule", "generateSchedule",
+                      "", !hasSchedule};
+  const bool showAll = session.scheduleDisplay() == "all";
+
+  ScheduleView view;
+  view.showTop = poolsReady || hasSchedule || !anyDivision;
+  view.heading = poolsReady ? competitionHeading(session) : "";
+  view.showToolbar = poolsReady || hasSchedule;
+  view.courtCount = t.courtCount;
+  view.showDisplayPicker = hasSchedule;
+  view.display = showAll ? "all" : "scheduled";
+  if (actionShown) view.action = action;
+  view.showPrint = hasSchedule;
+  view.showScoreSheetsButton = !anyDivision;
+
+  std::string previousTime;
+  bool first = true;
+  for (const Match* m : scheduled) {
+    const bool completed = m->status == "completed";
+    if (!showAll && completed) continue;
+    const std::string time = formatClockTime(*m->scheduledStartTime);
+    ScheduleRow row;
+    row.matchId = m->id.value_or("");
+    row.time = time;
+    row.date = first || time != previousTime ? formatScheduleDate(*m->scheduledStartTime) : "";
+    row.court = "C" + numberText(m->courtNumber);
+    row.divisionName = divisionName(t, m->divisionId.value_or(""));
+    row.matchLabel = matchLabel(t, *m);
+    row.teams = names(m->teamAId) + " vs " + names(m->teamBId);
+    row.status = completed ? "Completed" : "Scheduled";
+    row.completed = completed;
+    view.rows.push_back(std::move(row));
+    previousTime = time;
+    first = false;
+  }
+
+  if (!view.rows.empty()) return view;
+  const std::string scopeText = scope.allDivisionsMode ? "all divisions" : "this division";
+  if (hasSchedule) {
+    view.panel = Panel{"✓",
+                       "No scheduled matches remaining",
+                       "All matches are completed. Choose “Show all” to review them.",
+                       {}};
+  } else if (!poolsReady) {
+    view.panel = Panel{"◷",
+                       "No schedule yet",
+                       "Generate pool matches first, then create a fixed-court schedule.",
+                       {goTo("Go to pools", "pools")}};
+  } else if (!matchesReady) {
+    view.panel = Panel{
+        "◷",
+        "No schedule yet",
+        "Now that pools have been assigned for " + scopeText + ", it's time to generate matches.",
+        {action}};
+  } else {
+    view.panel = Panel{
+        "◷",
+        "No schedule yet",
+        "Now that pools have been assigned for " + scopeText + ", create a fixed-court schedule.",
+        {action}};
+  }
+  return view;
+}
+
+void writeScheduleView(JsonWriter& w, const ScheduleView& view) {
+  w.beginObject();
+  flagField(w, "showTop", view.showTop);
+  textField(w, "heading", view.heading);
+  flagField(w, "showToolbar", view.showToolbar);
+  numberField(w, "courtCount", view.courtCount);
+  flagField(w, "showDisplayPicker", view.showDisplayPicker);
+  textField(w, "display", view.display);
+  w.key("action");
+  writeButtonOrNull(w, view.action);
+  flagField(w, "showPrint", view.showPrint);
+  flagField(w, "showScoreSheetsButton", view.showScoreSheetsButton);
+  w.key("rows");
+  w.beginArray();
+  for (const ScheduleRow& row : view.rows) {
+    w.beginObject();
+    textField(w, "matchId", row.matchId);
+    textField(w, "time", row.time);
+    textField(w, "date", row.date);
+    textField(w, "court", row.court);
+    textField(w, "divisionName", row.divisionName);
+    textField(w, "matchLabel", row.matchLabel);
+    textField(w, "teams", row.teams);
+    textField(w, "status", row.status);
+    flagField(w, "completed", row.completed);
+    w.endObject();
+  }
+  w.endArray();
+  writePanel(w, view.panel);
+  w.endObject();
+}
+
+}  // namespace kovarra

@@ -1,0 +1,234 @@
+// Each competition screen's answer from the real core has exactly the members
+// its TypeScript shape declares, at every level the screen reads. The key
+// lists are typed Record<keyof Shape, true>: the compiler rejects a list that
+// misses or adds a member of the shape, and the test rejects an answer whose
+// members differ from the list.
+import { beforeAll, describe, expect, it } from "vitest";
+import { loadCore, type Core } from "../core/core";
+import type { ViewButton } from "../state/desk.svelte";
+import type { PoolCardView, PoolSectionView, PoolTeamView, PoolsView } from "../pools/poolsView";
+import type { ScheduleRowView, ScheduleView } from "../schedule/scheduleView";
+import type { ResultCardView, ResultsView, ScoreSideView } from "../results/resultsView";
+import type {
+  StandingsBlockView,
+  StandingsCardView,
+  StandingsRowView,
+  StandingsView,
+} from "../standings/standingsView";
+import type {
+  BracketColumnView,
+  BracketView,
+  PlayoffBlockView,
+  PlayoffCardView,
+  PlayoffSideView,
+  PlayoffsView,
+} from "../playoffs/playoffsView";
+import { scheduledDesk } from "../results/testDesk";
+
+let core: Core;
+beforeAll(async () => {
+  core = await loadCore();
+});
+
+type Keys<T> = Record<keyof T, true>;
+
+function keysOf<T>(keys: Keys<T>): string[] {
+  return Object.keys(keys).sort();
+}
+
+function membersOf(value: unknown): string[] {
+  expect(value).toBeTypeOf("object");
+  expect(value).not.toBeNull();
+  return Object.keys(value as object).sort();
+}
+
+const button = keysOf<ViewButton>({ label: true, command: true, args: true, primary: true });
+
+describe("the competition views match their TypeScript shapes", () => {
+  it("on a scheduled day with results and brackets", async () => {
+    const { desk } = await scheduledDesk(core, { Open: ["Aces", "Birdies", "Cobras", "Dinks"] });
+    desk.navigateTo("playoffs");
+    desk.command("generateBrackets");
+    await desk.idle();
+
+    desk.navigateTo("pools");
+    const pools = desk.read<PoolsView>("poolsView");
+    expect(membersOf(pools)).toEqual(
+      keysOf<PoolsView>({
+        actionLabel: true,
+        actionButton: true,
+        showToolbar: true,
+        body: true,
+        showScheduleButton: true,
+        sections: true,
+        panel: true,
+      }),
+    );
+    const section = pools.sections[0];
+    expect(membersOf(section)).toEqual(
+      keysOf<PoolSectionView>({
+        divisionId: true,
+        heading: true,
+        teamCount: true,
+        poolOptions: true,
+        pools: true,
+      }),
+    );
+    expect(membersOf(section?.pools[0])).toEqual(
+      keysOf<PoolCardView>({ poolId: true, name: true, teamCount: true, teams: true }),
+    );
+    expect(membersOf(section?.pools[0]?.teams[0])).toEqual(
+      keysOf<PoolTeamView>({ teamId: true, name: true, pickerLabel: true }),
+    );
+
+    desk.navigateTo("schedule");
+    const schedule = desk.read<ScheduleView>("scheduleView");
+    expect(membersOf(schedule)).toEqual(
+      keysOf<ScheduleView>({
+        showTop: true,
+        heading: true,
+        showToolbar: true,
+        courtCount: true,
+        showDisplayPicker: true,
+        display: true,
+        action: true,
+        showPrint: true,
+        showScoreSheetsButton: true,
+        rows: true,
+        panel: true,
+      }),
+    );
+    expect(membersOf(schedule.rows[0])).toEqual(
+      keysOf<ScheduleRowView>({
+        matchId: true,
+        time: true,
+        date: true,
+        court: true,
+        divisionName: true,
+        matchLabel: true,
+        teams: true,
+        status: true,
+        completed: true,
+      }),
+    );
+
+    desk.navigateTo("results");
+    const results = desk.read<ResultsView>("resultsView", { round: "all" });
+    expect(membersOf(results)).toEqual(
+      keysOf<ResultsView>({
+        showTop: true,
+        heading: true,
+        showRoundPicker: true,
+        round: true,
+        rounds: true,
+        showStandingsButton: true,
+        cards: true,
+        panel: true,
+      }),
+    );
+    const card = results.cards[0];
+    expect(membersOf(card)).toEqual(
+      keysOf<ResultCardView>({
+        matchId: true,
+        court: true,
+        time: true,
+        completed: true,
+        teamA: true,
+        teamB: true,
+        message: true,
+        footer: true,
+      }),
+    );
+    expect(membersOf(card?.teamA)).toEqual(
+      keysOf<ScoreSideView>({ parts: true, label: true, text: true }),
+    );
+
+    desk.navigateTo("standings");
+    const standings = desk.read<StandingsView>("standingsView");
+    expect(membersOf(standings)).toEqual(
+      keysOf<StandingsView>({
+        showHeader: true,
+        heading: true,
+        showPlayoffsButton: true,
+        columns: true,
+        blocks: true,
+        panel: true,
+      }),
+    );
+    const block = standings.blocks[0];
+    expect(membersOf(block)).toEqual(
+      keysOf<StandingsBlockView>({ divisionId: true, heading: true, cards: true }),
+    );
+    expect(membersOf(block?.cards[0])).toEqual(
+      keysOf<StandingsCardView>({
+        poolId: true,
+        caption: true,
+        title: true,
+        matchesPlayed: true,
+        rows: true,
+      }),
+    );
+    expect(membersOf(block?.cards[0]?.rows[0])).toEqual(
+      keysOf<StandingsRowView>({
+        rank: true,
+        teamId: true,
+        teamName: true,
+        wins: true,
+        losses: true,
+        pointsFor: true,
+        pointsAgainst: true,
+        differential: true,
+        tone: true,
+      }),
+    );
+
+    desk.navigateTo("playoffs");
+    const playoffs = desk.read<PlayoffsView>("playoffsView");
+    expect(membersOf(playoffs)).toEqual(
+      keysOf<PlayoffsView>({ header: true, contextBar: true, blocks: true, panel: true }),
+    );
+    expect(membersOf(playoffs.header)).toEqual(
+      keysOf<PlayoffsView["header"]>({
+        shown: true,
+        narrowOnly: true,
+        heading: true,
+        action: true,
+      }),
+    );
+    expect(membersOf(playoffs.header.action)).toEqual(button);
+    expect(membersOf(playoffs.contextBar)).toEqual(
+      keysOf<PlayoffsView["contextBar"]>({ regenerate: true, export: true }),
+    );
+    const bracketBlock = playoffs.blocks[0];
+    expect(membersOf(bracketBlock)).toEqual(
+      keysOf<PlayoffBlockView>({ divisionId: true, heading: true, bracket: true }),
+    );
+    expect(membersOf(bracketBlock?.bracket)).toEqual(
+      keysOf<BracketView>({ layout: true, columns: true, columnCount: true }),
+    );
+    const column = bracketBlock?.bracket.columns[0];
+    expect(membersOf(column)).toEqual(keysOf<BracketColumnView>({ title: true, cards: true }));
+    expect(membersOf(column?.cards[0])).toEqual(
+      keysOf<PlayoffCardView>({
+        matchId: true,
+        caption: true,
+        stage: true,
+        completed: true,
+        editable: true,
+        sides: true,
+        action: true,
+        note: true,
+      }),
+    );
+    expect(membersOf(column?.cards[0]?.sides[0])).toEqual(
+      keysOf<PlayoffSideView>({
+        teamId: true,
+        lines: true,
+        winner: true,
+        scoreLabel: true,
+        boxText: true,
+        score: true,
+      }),
+    );
+  });
+});
