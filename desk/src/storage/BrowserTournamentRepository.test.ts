@@ -353,17 +353,40 @@ describe("BrowserTournamentRepository and another window's newer copy", () => {
 
 describe("BrowserTournamentRepository saves without re-reading the list", () => {
   // The core as the store sees it, counting the stored lists it reads.
-  function counted(): { core: Core; reads: () => number } {
-    let reads = 0;
+  function counted(): { core: Core; reads: () => number; read: string[][] } {
+    const read: string[][] = [];
     const spy: Core = {
       ...core,
       readStoredTournaments: (text) => {
-        reads += 1;
-        return core.readStoredTournaments(text);
+        const tournaments = core.readStoredTournaments(text);
+        read.push(ids(tournaments));
+        return tournaments;
       },
     };
-    return { core: spy, reads: () => reads };
+    return { core: spy, reads: () => read.length, read };
   }
+
+  it("lists each stored tournament through the core once per change of its text", async () => {
+    const storage = new MemoryStorage({ [STORAGE_KEY]: current(a, b) });
+    const { core: spy, read } = counted();
+    const repository = new BrowserTournamentRepository(storage, spy);
+    const first = await repository.list();
+    first[0]!.name = "Changed by the caller";
+    expect(await repository.list()).toEqual([
+      core.validateTournament(a),
+      core.validateTournament(b),
+    ]);
+    expect(read).toEqual([["a", "b"]]);
+
+    const renamed = { ...b, name: "Renamed", updatedAt: "2025-05-02T10:00:00.000Z" };
+    await repository.save(renamed);
+    expect(ids(await repository.list())).toEqual(["b", "a"]);
+    expect(read).toEqual([["a", "b"], ["b"]]);
+
+    await new BrowserTournamentRepository(storage, core).delete("a");
+    expect(await repository.list()).toEqual([core.validateTournament(renamed)]);
+    expect(read).toEqual([["a", "b"], ["b"], ["b"]]);
+  });
 
   it("reads the list through the core once, then only after another window wrote", async () => {
     const storage = new MemoryStorage({ [STORAGE_KEY]: current(a, b) });

@@ -19,6 +19,8 @@
 // or wrote with each tournament's own text: while the stored text is still
 // that one (no other window wrote since), the list is not read through the
 // core again, and the other tournaments' texts are written back verbatim.
+// Listing (the home screen) reads each tournament through the core once per
+// change of its stored text.
 import type { Core } from "../core/core";
 import type { Tournament } from "../core/records";
 import {
@@ -61,6 +63,8 @@ export class BrowserTournamentRepository implements TournamentRepository {
   #loaded: Core | undefined;
   /** The stored text this store last read or wrote, with its entries. */
   #known: { text: string; entries: StoredEntry[] } | undefined;
+  /** Each tournament as last read, by its stored text: read once per change. */
+  #parsed = new Map<string, Tournament>();
 
   /**
    * `storage` is undefined where the platform has none: the store is then
@@ -83,7 +87,17 @@ export class BrowserTournamentRepository implements TournamentRepository {
     // An empty current value still hides the older key.
     const text = read(storage, STORAGE_KEY) ?? read(storage, LEGACY_STORAGE_KEY);
     if (!text) return [];
-    return (await this.#loadCore()).readStoredTournaments(text);
+    const core = await this.#loadCore();
+    const entries = this.#entries(core);
+    const parsed = new Map<string, Tournament>();
+    const listed = entries.map((entry) => {
+      const tournament = this.#parsed.get(entry.text) ?? tournamentOf(core, entry);
+      parsed.set(entry.text, tournament);
+      // Callers get their own copy; the kept one stays as read.
+      return structuredClone(tournament);
+    });
+    this.#parsed = parsed;
+    return listed;
   }
 
   async get(id: string): Promise<Tournament | undefined> {
@@ -138,10 +152,14 @@ export class BrowserTournamentRepository implements TournamentRepository {
     if (!storage) return [];
     const text = read(storage, STORAGE_KEY) ?? read(storage, LEGACY_STORAGE_KEY) ?? "";
     if (this.#known?.text === text) return this.#known.entries;
-    const entries = text
-      ? core.readStoredTournaments(text).map((tournament) => entryOf(core, tournament))
-      : [];
+    const parsed = new Map<string, Tournament>();
+    const entries = (text ? core.readStoredTournaments(text) : []).map((tournament) => {
+      const entry = entryOf(core, tournament);
+      parsed.set(entry.text, tournament);
+      return entry;
+    });
     this.#known = { text, entries };
+    this.#parsed = parsed;
     return entries;
   }
 
