@@ -6,18 +6,37 @@
 // some standings draws, and the generation baselines a generated day keeps.
 //
 // The output is deterministic: a seeded generator and fixed instants, so every
-// run writes the same bytes. Usage: node bench/generate-large-tournament.mjs [out]
+// run writes the same bytes. A smaller event of the same shape comes from
+// --divisions N and --pools N (pools of 6 teams each), e.g. the mid-size
+// event of 12 divisions of 12 teams: --divisions 12 --pools 2.
+// Usage: node bench/generate-large-tournament.mjs [out] [--divisions N] [--pools N]
 
 import { mkdirSync, writeFileSync } from "node:fs";
 import { dirname, join, relative } from "node:path";
 import { fileURLToPath } from "node:url";
 
 const here = dirname(fileURLToPath(import.meta.url));
-const outPath = process.argv[2] ?? join(here, "fixtures", "large-tournament.json");
+function options(argv) {
+  const chosen = { out: join(here, "fixtures", "large-tournament.json"), divisions: 48, pools: 4 };
+  for (let i = 0; i < argv.length; i += 1) {
+    if (argv[i] === "--divisions") chosen.divisions = Number(argv[++i]);
+    else if (argv[i] === "--pools") chosen.pools = Number(argv[++i]);
+    else chosen.out = argv[i];
+  }
+  for (const name of ["divisions", "pools"]) {
+    const count = chosen[name];
+    if (!Number.isInteger(count) || count < 1)
+      throw new Error(`--${name} takes a count of 1 or more`);
+  }
+  return chosen;
+}
 
-const DIVISION_COUNT = 48;
-const TEAMS_PER_DIVISION = 24;
-const POOL_COUNT = 4;
+const chosen = options(process.argv.slice(2));
+const outPath = chosen.out;
+
+const DIVISION_COUNT = chosen.divisions;
+const POOL_COUNT = chosen.pools;
+const TEAMS_PER_DIVISION = POOL_COUNT * 6;
 const POOL_ROUND_COUNT = 6;
 const COURT_COUNT = 24;
 const WARMUP_MINUTES = 2;

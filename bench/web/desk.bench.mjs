@@ -12,7 +12,12 @@
 //      every division, reached from the sidebar, painted with the new score;
 //   4. re-generating the whole schedule, from the click until the rows are
 //      painted, less the time the confirmation question stayed open;
-//   5. the standings of every division, reached from the overview, painted.
+//   5. the standings of every division, reached from the overview, painted;
+//   6. with every division shown: Teams, then Enter results, opened from the
+//      sidebar until painted, and one typed score there (its script work and
+//      the longest task it causes).
+// Long lists are drawn as they scroll into view: "painted" is the first
+// screenful of them.
 // Prints the median and the largest of the runs against each target; the
 // tasks over 50 ms are those a 'longtask' observer reports. With --trace DIR,
 // one more run is traced: DIR gets a Chromium trace of each measure (open it
@@ -87,7 +92,9 @@ const standingsBlock = (divisionId) =>
   `main section[aria-labelledby="standings-division-${divisionId}"]`;
 
 const ALL_STANDINGS = 'main section[aria-labelledby^="standings-division-"]';
-const SCHEDULE_ROWS = 'ol[aria-label="Match schedule"] > li';
+const SCHEDULE_ROWS = 'ol[aria-label="Match schedule"] > li:not([aria-hidden])';
+const TEAM_ROWS = "main li.team-row";
+const RESULT_CARDS = "main article.result";
 
 function settle(page, since = 0) {
   return page.evaluate((from) => window.kovarraBench.settle(from), since);
@@ -220,8 +227,30 @@ async function run(browser, site, store, before) {
       page,
       "standings",
       "click",
-      { selector: ALL_STANDINGS, count: store.divisions },
+      { selector: ALL_STANDINGS, count: Math.min(store.divisions, 2) },
       () => sidebar(page, "Standings").click(),
+    );
+
+    // 6. Every division shown: Teams, Enter results, one typed score.
+    await divisionChooser(page).selectOption({ label: "All" });
+    await sidebar(page, "Overview").click();
+    await page.locator(".overview h1").waitFor();
+    await settle(page);
+    times.teams = await measure(page, "teams", "click", { selector: TEAM_ROWS }, () =>
+      sidebar(page, "Teams").click(),
+    );
+    await sidebar(page, "Overview").click();
+    await page.locator(".overview h1").waitFor();
+    await settle(page);
+    times.results = await measure(page, "results", "click", { selector: RESULT_CARDS }, () =>
+      sidebar(page, "Enter results").click(),
+    );
+    const allBoxes = page.locator(RESULT_CARDS).first().locator("input.score");
+    const shownScores = [await allBoxes.nth(0).inputValue(), await allBoxes.nth(1).inputValue()];
+    const allTyped = ["4", "5", "6"].find((s) => !shownScores.includes(s));
+    await settle(page);
+    times.allScore = await measure(page, "all-score", "input", { selector: RESULT_CARDS }, () =>
+      allBoxes.nth(0).fill(allTyped),
     );
 
     // 4. The whole schedule, re-generated (it discards the results: last).
@@ -282,6 +311,32 @@ const MEASURES = [
     label: "   then Standings → new standings painted",
     of: "scoreStandings",
     time: (t) => t.scoreStandings.total,
+  },
+  {
+    label: "6. All divisions: Teams opened → painted",
+    of: "teams",
+    time: (t) => t.teams.total,
+    target: 200,
+  },
+  {
+    label: "   Enter results opened → painted",
+    of: "results",
+    time: (t) => t.results.total,
+    target: 200,
+  },
+  {
+    label: "   typed score: script work of the keystroke",
+    of: "allScore",
+    time: (t) => t.allScore.script,
+    target: 16,
+    atMost: true,
+  },
+  {
+    label: "   typed score: longest task it causes",
+    time: (t) => t.allScore.longTask,
+    target: 50,
+    atMost: true,
+    longTask: true,
   },
   {
     label: "4. Re-generate schedule → rows painted",

@@ -5,6 +5,7 @@ import {
   BrowserTournamentRepository,
   LEGACY_STORAGE_KEY,
   STORAGE_KEY,
+  type KeyValueStorage,
 } from "./BrowserTournamentRepository";
 import {
   operatorSentence,
@@ -273,9 +274,24 @@ describe("BrowserTournamentRepository in two windows at once", () => {
     return ids(await first.list());
   }
 
-  it("loses a change when both read before either writes, without a lock", async () => {
-    const listed = await twoWindows();
-    expect(listed.includes("b") && listed.includes("c")).toBe(false);
+  it("loses a change when another window writes between this one's read and write, without a lock", async () => {
+    const storage = new MemoryStorage({ [STORAGE_KEY]: current(a) });
+    const second = new BrowserTournamentRepository(storage, core);
+    await second.list();
+    // The first window's write reaches the storage just after the second's.
+    let between = (): void => second.saveNow(c);
+    const firstView: KeyValueStorage = {
+      getItem: (key) => storage.getItem(key),
+      setItem: (key, value) => {
+        const run = between;
+        between = () => {};
+        run();
+        storage.setItem(key, value);
+      },
+      removeItem: (key) => storage.removeItem(key),
+    };
+    await new BrowserTournamentRepository(firstView, core).save(b);
+    expect(ids(await second.list())).toEqual(["b", "a"]);
   });
 
   it("keeps every change when each read and write holds the shared lock", async () => {
@@ -332,5 +348,71 @@ describe("BrowserTournamentRepository and another window's newer copy", () => {
     expect(operatorSentence(failure, "Could not save this tournament.")).toBe(
       "Could not save this tournament.",
     );
+  });
+});
+
+describe("BrowserTournamentRepository saves without re-reading the list", () => {
+  // The core as the store sees it, counting the stored lists it reads.
+  function counted(): { core: Core; reads: () => number; read: string[][] } {
+    const read: string[][] = [];
+    const spy: Core = {
+      ...core,
+      readStoredTournaments: (text) => {
+        const tournaments = core.readStoredTournaments(text);
+        read.push(ids(tournaments));
+        return tournaments;
+      },
+    };
+    return { core: spy, reads: () => read.length, read };
+  }
+
+  it("lists each stored tournament through the core once per change of its text", async () => {
+    const storage = new MemoryStorage({ [STORAGE_KEY]: current(a, b) });
+    const { core: spy, read } = counted();
+    const repository = new BrowserTournamentRepository(storage, spy);
+    const first = await repository.list();
+    first[0]!.name = "Changed by the caller";
+    expect(await repository.list()).toEqual([
+      core.validateTournament(a),
+      core.validateTournament(b),
+    ]);
+    expect(read).toEqual([["a", "b"]]);
+
+    const renamed = { ...b, name: "Renamed", updatedAt: "2025-05-02T10:00:00.000Z" };
+    await repository.save(renamed);
+    expect(ids(await repository.list())).toEqual(["b", "a"]);
+    expect(read).toEqual([["a", "b"], ["b"]]);
+
+    await new BrowserTournamentRepository(storage, core).delete("a");
+    expect(await repository.list()).toEqual([core.validateTournament(renamed)]);
+    expect(read).toEqual([["a", "b"], ["b"], ["b"]]);
+  });
+
+  it("reads the list through the core once, then only after another window wrote", async () => {
+    const storage = new MemoryStorage({ [STORAGE_KEY]: current(a, b) });
+    const { core: spy, reads } = counted();
+    const repository = new BrowserTournamentRepository(storage, spy);
+    const renamed = { ...a, name: "Renamed", updatedAt: "2025-05-02T10:00:00.000Z" };
+    await repository.save(renamed, a.updatedAt);
+    await repository.save(c);
+    await repository.delete("b");
+    expect(reads()).toBe(1);
+    expect(storage.getItem(STORAGE_KEY)).toBe(current(c, renamed));
+
+    await new BrowserTournamentRepository(storage, core).save(b);
+    await repository.save(renamed, renamed.updatedAt);
+    expect(reads()).toBe(2);
+    expect(storage.getItem(STORAGE_KEY)).toBe(current(renamed, b, c));
+  });
+
+  it("still refuses a save based on an older copy when the list was not re-read", async () => {
+    const storage = new MemoryStorage({ [STORAGE_KEY]: current(a) });
+    const repository = store(storage);
+    const newer = { ...a, updatedAt: "2025-05-02T10:00:00.000Z" };
+    await repository.save(newer, a.updatedAt);
+    const failure = await repository.save(a, a.updatedAt).catch((e: unknown) => e);
+    expect(failure).toBeInstanceOf(StaleRecordError);
+    expect((failure as StaleRecordError).stored).toEqual(core.validateTournament(newer));
+    expect(storage.getItem(STORAGE_KEY)).toBe(current(newer));
   });
 });

@@ -13,6 +13,14 @@
 // is still the one the window last read or wrote, and refuses with
 // StaleRecordError when another window saved it since. `saveNow` does the
 // same at once, without the lock, for a page that is going away.
+//
+// A save must never hold up typing. The core checks the record as it writes
+// it (no second check before), and the store remembers the text it last read
+// or wrote with each tournament's own text: while the stored text is still
+// that one (no other window wrote since), the list is not read through the
+// core again, and the other tournaments' texts are written back verbatim.
+// Listing (the home screen) reads each tournament through the core once per
+// change of its stored text.
 import type { Core } from "../core/core";
 import type { Tournament } from "../core/records";
 import {
@@ -22,6 +30,7 @@ import {
   type BackupLimit,
   type TournamentRepository,
 } from "./TournamentRepository";
+import { entryOf, listText, tournamentOf, type StoredEntry } from "./storedListText";
 
 export const STORAGE_KEY = "kovarra:tournaments";
 export const LEGACY_STORAGE_KEY = "meloran:tournaments";
@@ -52,6 +61,10 @@ export class BrowserTournamentRepository implements TournamentRepository {
   readonly #locks: StoreLocks | undefined;
   #core: Promise<Core> | undefined;
   #loaded: Core | undefined;
+  /** The stored text this store last read or wrote, with its entries. */
+  #known: { text: string; entries: StoredEntry[] } | undefined;
+  /** Each tournament as last read, by its stored text: read once per change. */
+  #parsed = new Map<string, Tournament>();
 
   /**
    * `storage` is undefined where the platform has none: the store is then
@@ -74,7 +87,17 @@ export class BrowserTournamentRepository implements TournamentRepository {
     // An empty current value still hides the older key.
     const text = read(storage, STORAGE_KEY) ?? read(storage, LEGACY_STORAGE_KEY);
     if (!text) return [];
-    return (await this.#loadCore()).readStoredTournaments(text);
+    const core = await this.#loadCore();
+    const entries = this.#entries(core);
+    const parsed = new Map<string, Tournament>();
+    const listed = entries.map((entry) => {
+      const tournament = this.#parsed.get(entry.text) ?? tournamentOf(core, entry);
+      parsed.set(entry.text, tournament);
+      // Callers get their own copy; the kept one stays as read.
+      return structuredClone(tournament);
+    });
+    this.#parsed = parsed;
+    return listed;
   }
 
   async get(id: string): Promise<Tournament | undefined> {
@@ -84,14 +107,13 @@ export class BrowserTournamentRepository implements TournamentRepository {
   async save(tournament: Tournament, base?: string): Promise<void> {
     if (!this.#storage) return;
     const core = await this.#loadCore();
-    const record = core.validateTournament(tournament);
-    await this.#exclusive(async () => this.#write(core, record, base));
+    await this.#exclusive(async () => this.#write(core, tournament, base));
   }
 
   saveNow(tournament: Tournament, base?: string): void {
     const core = this.#loaded;
     if (!this.#storage || !core) return;
-    this.#write(core, core.validateTournament(tournament), base);
+    this.#write(core, tournament, base);
   }
 
   async delete(id: string): Promise<void> {
@@ -99,8 +121,8 @@ export class BrowserTournamentRepository implements TournamentRepository {
     if (!storage) return;
     const core = await this.#loadCore();
     await this.#exclusive(async () => {
-      const rest = (await this.list()).filter((t) => t.id !== id);
-      replace(storage, core.writeStoredTournaments(rest));
+      const rest = this.#entries(core).filter((entry) => entry.id !== id);
+      this.#replace(rest);
     });
   }
 
@@ -109,19 +131,45 @@ export class BrowserTournamentRepository implements TournamentRepository {
     return this.#core;
   }
 
-  // Reads the list, checks the stored copy against `base` and writes the
-  // record first. A list that cannot be read fails before anything is written.
-  #write(core: Core, record: Tournament, base: string | undefined): void {
+  // Checks the stored copy against `base` and writes the record first. A list
+  // that cannot be read, or a record that does not validate, fails before
+  // anything is written.
+  #write(core: Core, tournament: Tournament, base: string | undefined): void {
+    if (!this.#storage) return;
+    const own = entryOf(core, tournament);
+    const entries = this.#entries(core);
+    const stored = entries.find((entry) => entry.id === tournament.id);
+    if (base !== undefined && stored && stored.updatedAt !== base) {
+      throw new StaleRecordError(tournamentOf(core, stored));
+    }
+    this.#replace([own, ...entries.filter((entry) => entry.id !== tournament.id)]);
+  }
+
+  // The stored list's entries; read through the core only when the stored
+  // text is not the one this store last read or wrote.
+  #entries(core: Core): StoredEntry[] {
+    const storage = this.#storage;
+    if (!storage) return [];
+    const text = read(storage, STORAGE_KEY) ?? read(storage, LEGACY_STORAGE_KEY) ?? "";
+    if (this.#known?.text === text) return this.#known.entries;
+    const parsed = new Map<string, Tournament>();
+    const entries = (text ? core.readStoredTournaments(text) : []).map((tournament) => {
+      const entry = entryOf(core, tournament);
+      parsed.set(entry.text, tournament);
+      return entry;
+    });
+    this.#known = { text, entries };
+    this.#parsed = parsed;
+    return entries;
+  }
+
+  #replace(entries: StoredEntry[]): void {
     const storage = this.#storage;
     if (!storage) return;
-    const text = read(storage, STORAGE_KEY) ?? read(storage, LEGACY_STORAGE_KEY);
-    const all = text ? core.readStoredTournaments(text) : [];
-    const stored = all.find((t) => t.id === record.id);
-    if (base !== undefined && stored && stored.updatedAt !== base) {
-      throw new StaleRecordError(stored);
-    }
-    const others = all.filter((t) => t.id !== record.id);
-    replace(storage, core.writeStoredTournaments([record, ...others]));
+    const text = listText(entries);
+    this.#known = undefined;
+    replace(storage, text);
+    this.#known = { text, entries };
   }
 
   #exclusive(critical: () => Promise<void>): Promise<void> {
