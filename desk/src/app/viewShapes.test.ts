@@ -132,7 +132,10 @@ describe("the competition views match their TypeScript shapes", () => {
         matchId: true,
         court: true,
         time: true,
+        date: true,
         completed: true,
+        unsaved: true,
+        stored: true,
         teamA: true,
         teamB: true,
         message: true,
@@ -224,6 +227,7 @@ describe("the competition views match their TypeScript shapes", () => {
       keysOf<PlayoffSideView>({
         teamId: true,
         lines: true,
+        seed: true,
         winner: true,
         scoreLabel: true,
         boxText: true,

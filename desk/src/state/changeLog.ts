@@ -3,11 +3,12 @@
 // window saved the same tournament meanwhile, the desk takes the newer record
 // and runs these commands on it again (see reapplyChanges); once a copy is
 // stored, the commands it holds are forgotten.
+import type { CommandName } from "../core/commands";
 import type { Tournament } from "../core/records";
 import type { DeskArgs, DeskView } from "../core/session";
 
 export interface LoggedChange {
-  name: string;
+  name: CommandName;
   args: DeskArgs;
   /** The section and division the change was made in. */
   place: Pick<DeskView, "section" | "divisionFilter">;
