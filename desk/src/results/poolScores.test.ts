@@ -97,7 +97,7 @@ describe("entering pool scores", () => {
       teamB: { text: "7" },
     };
     expect(card(desk, id)).toMatchObject(unsaved);
-    desk.navigateTo("standings");
+    desk.navigateTo("schedule");
     desk.navigateTo("results");
     expect(card(desk, id)).toMatchObject(unsaved);
 
