@@ -27,6 +27,34 @@ const PlayoffMatch* winnerSource(std::vector<PlayoffMatch>& bracket, const Playo
   return source;
 }
 
+// The feeding match of a side when its loser comes to this match: the
+// semifinals feeding the third-place match.
+const PlayoffMatch* loserSource(std::vector<PlayoffMatch>& bracket, const PlayoffMatch& m,
+                                const Text& sourceId) {
+  const PlayoffMatch* source = findMatch(bracket, sourceId);
+  if (!source || source->loserAdvancesToId != m.id) return nullptr;
+  return source;
+}
+
+// A match decided without being played (a bye, or decided empty) has no
+// loser to send on.
+bool decidedWithoutLoser(const PlayoffMatch& match) {
+  return match.status == "completed" && !match.scoreA && !match.scoreB;
+}
+
+// Whether side A or B of `m` can never receive a team because the match that
+// feeds it was decided without one to send.
+bool sideStaysEmpty(std::vector<PlayoffMatch>& bracket, const PlayoffMatch& m,
+                    const Text& sourceId) {
+  if (const PlayoffMatch* source = winnerSource(bracket, m, sourceId)) {
+    return decidedEmpty(*source);
+  }
+  if (const PlayoffMatch* source = loserSource(bracket, m, sourceId)) {
+    return decidedWithoutLoser(*source);
+  }
+  return false;
+}
+
 void fillSlot(std::vector<PlayoffMatch>& bracket, const Text& targetId, const Text& slot,
               const std::string& teamId) {
   PlayoffMatch* target = findMatch(bracket, targetId);
@@ -84,10 +112,8 @@ bool advancePastEmptyMatches(std::vector<PlayoffMatch>& bracket) {
       moved = true;
       continue;
     }
-    const PlayoffMatch* sourceA = winnerSource(bracket, m, m.sourceMatchAId);
-    const PlayoffMatch* sourceB = winnerSource(bracket, m, m.sourceMatchBId);
-    const bool emptyA = sourceA && decidedEmpty(*sourceA);
-    const bool emptyB = sourceB && decidedEmpty(*sourceB);
+    const bool emptyA = sideStaysEmpty(bracket, m, m.sourceMatchAId);
+    const bool emptyB = sideStaysEmpty(bracket, m, m.sourceMatchBId);
     if (emptyA) m.placeholderA = "BYE";
     if (emptyB) m.placeholderB = "BYE";
     if (emptyA && emptyB) {

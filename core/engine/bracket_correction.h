@@ -4,6 +4,8 @@
 // is "scheduled" again, and withdraws the teams it had sent on, down the
 // bracket. A first-round match without any team is decided empty: it
 // advances nobody, and the match it feeds advances its other team as a bye.
+// Likewise a semifinal decided by a bye has no loser, so the third-place
+// match awards third place to the other semifinal's loser.
 #pragma once
 
 #include <string>
@@ -26,7 +28,8 @@ void withdrawTeam(std::vector<PlayoffMatch>& bracket, const Text& targetId, cons
 // decided empty.
 bool decidedEmpty(const PlayoffMatch& match);
 
-// Decides the later matches that a decided-empty match feeds: such a side
+// Decides the later matches that a decided-empty match feeds, and the
+// third-place match when a semifinal was decided without a loser: such a side
 // reads "BYE", and the match advances its other team as a bye once that team
 // is known (or is decided empty itself when both sides are empty). Answers
 // whether anything moved.

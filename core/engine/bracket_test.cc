@@ -221,12 +221,42 @@ TEST(BuildBracket, ThreeTeamsGiveSeedOneAByeIntoTheFinal) {
   EXPECT_FALSE(semi1.scoreA);
   EXPECT_EQ(sides(find(bracket, "Finals", 0)), "A1 v -");
 
-  // The third-place match only ever receives the loser of the second semifinal.
+  // Regression: the first semifinal has no loser, so the third-place match
+  // used to wait for ever for its side A and the bracket could not be
+  // finished. Third place now goes to the second semifinal's loser.
+  const PlayoffMatch& third = find(bracket, "Third Place", 0);
+  EXPECT_EQ(third.placeholderA, "BYE");
+  EXPECT_EQ(third.status, "scheduled");
   ASSERT_TRUE(recordPlayoffResult(bracket, idOf(bracket, "Semifinals", 1), 11, 5).ok());
+  advanceByes(bracket);
   EXPECT_EQ(sides(find(bracket, "Finals", 0)), "A1 v A2");
-  EXPECT_EQ(sides(find(bracket, "Third Place", 0)), "- v A3");
+  EXPECT_EQ(sides(third), "- v A3");
+  EXPECT_EQ(third.status, "completed");
+  EXPECT_EQ(third.winnerId, "A3");
+  EXPECT_FALSE(third.scoreA);
   EXPECT_EQ(recordPlayoffResult(bracket, idOf(bracket, "Third Place", 0), 11, 5).error(),
             "This playoff match is not ready for a result.");
+
+  // Correcting the second semifinal moves third place to the other team,
+  // and nothing with scores is cleared on the way.
+  EXPECT_TRUE(resultsClearedBy(bracket, idOf(bracket, "Semifinals", 1), 5, 11).empty());
+  ASSERT_TRUE(recordPlayoffResult(bracket, idOf(bracket, "Semifinals", 1), 5, 11).ok());
+  advanceByes(bracket);
+  EXPECT_EQ(third.winnerId, "A2");
+  EXPECT_EQ(third.status, "completed");
+  EXPECT_TRUE(linkFaults(bracket).empty());
+}
+
+TEST(BuildBracket, TwoTeamsInFourPlacesLeaveNoThirdPlaceToPlay) {
+  // Both semifinals are byes: the final is ready at once and the third-place
+  // match, which can never receive a team, is decided empty.
+  const std::vector<PlayoffMatch> bracket = build(4, {2});
+  EXPECT_EQ(sides(find(bracket, "Finals", 0)), "A1 v A2");
+  const PlayoffMatch& third = find(bracket, "Third Place", 0);
+  EXPECT_EQ(third.status, "completed");
+  EXPECT_FALSE(third.winnerId);
+  EXPECT_EQ(third.placeholderA, "BYE");
+  EXPECT_EQ(third.placeholderB, "BYE");
 }
 
 TEST(BuildBracket, FiveTeamsAdvanceTheTopThreeSeedsAtOnce) {
@@ -269,6 +299,8 @@ TEST(BuildBracket, MorePlacesThanTeamsDecideTheEmptyMatchAndPlayToTheFinal) {
   ASSERT_TRUE(recordPlayoffResult(bracket, idOf(bracket, "Semifinals", 0), 11, 7).ok());
   advanceByes(bracket);
   EXPECT_EQ(sides(find(bracket, "Finals", 0)), "A1 v A3");
+  // The second semifinal was a bye, so third place goes to the first one's loser.
+  EXPECT_EQ(find(bracket, "Third Place", 0).winnerId, "A2");
   ASSERT_TRUE(recordPlayoffResult(bracket, idOf(bracket, "Finals", 0), 8, 11).ok());
   EXPECT_EQ(find(bracket, "Finals", 0).winnerId, "A3");
 }
