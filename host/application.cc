@@ -121,8 +121,29 @@ void activate(GApplication* app, gpointer data) {
   openMainWindow(host);
 }
 
-gboolean terminate(gpointer data) {
+void quitOnceNoWindowIsLeft(GtkApplication* app, GtkWindow*, gpointer) {
+  if (gtk_application_get_windows(app) == nullptr) g_application_quit(G_APPLICATION(app));
+}
+
+gboolean quitAfterWait(gpointer data) {
   g_application_quit(G_APPLICATION(data));
+  return G_SOURCE_REMOVE;
+}
+
+// The first request to end (a log-out, a shutdown, `kill`) closes every
+// window the way Quit does, so the page's queued saves are written first; a
+// second request, or a page that never settles, ends the program at once.
+gboolean terminate(gpointer data) {
+  GtkApplication* app = GTK_APPLICATION(data);
+  static bool asked = false;
+  if (asked || gtk_application_get_windows(app) == nullptr) {
+    g_application_quit(G_APPLICATION(app));
+    return G_SOURCE_CONTINUE;
+  }
+  asked = true;
+  g_signal_connect(app, "window-removed", G_CALLBACK(quitOnceNoWindowIsLeft), nullptr);
+  g_timeout_add(kCloseWaitMs + 2000, quitAfterWait, app);
+  closeAllWindows(app);
   return G_SOURCE_CONTINUE;
 }
 

@@ -1,7 +1,8 @@
 // Saves under stress in the desktop program: teams typed in at WebDriver
 // speed while the program is killed (SIGKILL) at moments the test picks.
 // After each kill, every team the screen showed more than 250 ms before the
-// kill is in the database file, and the file is sound.
+// kill is in the database file, and the file is sound. Asked to end politely
+// (SIGTERM), the program first writes what the screen shows.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { fill, press } from "./operator.mjs";
@@ -113,5 +114,43 @@ describe("saving while the program is killed", () => {
       // What was not stored is gone from the screen too: the next round starts from the file.
       shown.splice(0, shown.length, ...shown.filter((s) => stored.has(s.name)));
     }
+  });
+});
+
+describe("ending the program with SIGTERM", () => {
+  it("writes the change shown just before the signal and ends on its own", async () => {
+    driver = await startDriver(home);
+    const session = await startHost(driver);
+    await session.run(
+      "await window.kovarraAutomation.repository.save(args[0]); await window.kovarraAutomation.refreshList();",
+      {
+        ...TOURNAMENT,
+        id: "term-cup",
+        name: "Term Cup",
+        divisions: [{ ...TOURNAMENT.divisions[0], tournamentId: "term-cup" }],
+      },
+    );
+    await press(session, /Term Cup/);
+    await press(session, /Divisions/, { within: 'nav[aria-label="Sections"]' });
+    await press(session, "Open division →");
+    const [pid] = hostProcesses(driver);
+    assert.ok(pid, "the program's process");
+    const names = ["Signal Aces", "Signal Birdies", "Signal Cobras"];
+    for (const name of names) await fill(session, "New team name", name, { enter: true });
+    // No pause: the last team's save is still queued or in flight.
+    process.kill(pid, "SIGTERM");
+    await waitForExit(pid, 8000);
+    await closeHost(driver, session).catch(() => undefined);
+    await driver.stop();
+    driver = undefined;
+
+    assert.deepEqual(sqlite(home.database, "PRAGMA integrity_check"), [["ok"]]);
+    const [[payload] = []] = sqlite(
+      home.database,
+      "SELECT payload FROM tournaments WHERE id = 'term-cup'",
+    );
+    assert.ok(payload, "the tournament is stored");
+    const stored = JSON.parse(payload).tournament.teams.map((t) => t.name);
+    assert.deepEqual(stored, names);
   });
 });
