@@ -194,6 +194,11 @@ async function run(browser, site, store, before) {
     );
     const saved = (await storedRecord(page)).divisions.find((d) => d.id === divisionId);
     check(saved.gameMinutes === minutes, `stored game minutes ${saved.gameMinutes} = ${minutes}`);
+    check(times.setting.save !== null, "the save marked where its work starts");
+    times.bareSetItem = await page.evaluate(
+      (key) => window.kovarraBench.bareSetItem(key),
+      STORAGE_KEY,
+    );
 
     // 3. One typed score on one division's results, then the standings.
     await sidebar(page, "Enter results").click();
@@ -276,7 +281,13 @@ async function run(browser, site, store, before) {
 // Each row: what it times (`time` of one run), the run's measure that the
 // long-task and traced columns come from (`of`), and its target, which the
 // median must stay under (`atMost`: may reach).
-const MEASURES = [
+// The main thread's own time for a saved change: the change event's script
+// (the command and the screen's update) and the queued save's task, which
+// starts after the changed screen was painted.
+const savedChangeWork = (t) => t.setting.script + t.setting.save;
+
+// A mid-size event (up to 1,000 matches) saves a change under 16 ms.
+const measures = (store) => [
   {
     label: "1. Open record: home list → overview painted",
     of: "open",
@@ -287,7 +298,7 @@ const MEASURES = [
     label: '2. "Game minutes" change → record in store',
     of: "setting",
     time: (t) => t.setting.total,
-    target: 50,
+    target: store.matches <= 1000 ? 16 : 50,
   },
   {
     label: "   longest task caused by that change",
@@ -295,6 +306,20 @@ const MEASURES = [
     target: 50,
     atMost: true,
     longTask: true,
+  },
+  {
+    label: "   main thread: change's script + its save task",
+    time: savedChangeWork,
+  },
+  {
+    label: "   bare localStorage.setItem of the same list text",
+    time: (t) => t.bareSetItem,
+  },
+  {
+    label: "   saved change's main thread ÷ bare setItem (×)",
+    time: (t) => savedChangeWork(t) / t.bareSetItem,
+    target: 1.3,
+    atMost: true,
   },
   {
     label: "3. Typed score: script work of the keystroke",
@@ -370,11 +395,11 @@ function table(head, rows) {
   for (const row of rows) console.log(line(row));
 }
 
-function print(runs) {
+function print(runs, list) {
   console.log("\npass: the median meets the target; long task: the longest over 50 ms, any run\n");
   table(
     ["measure", "median ms", "max ms", "target", "result", "long task"],
-    MEASURES.map((m) => {
+    list.map((m) => {
       const values = runs.map(m.time);
       const mid = median(values);
       const shown = m.longTask ? longTask : ms;
@@ -396,14 +421,16 @@ function print(runs) {
   );
 }
 
-function printPhases(traced, dir) {
+function printPhases(traced, dir, list) {
   console.log(`\nTraced run (traces in ${dir}): main thread ms from the event until quiet\n`);
   table(
     ["measure", ...PHASES],
-    MEASURES.filter((m) => m.of).map((m) => {
-      const phases = traced[m.of].phases;
-      return [m.label, ...PHASES.map((p) => (phases ? phases[p].toFixed(0) : "—"))];
-    }),
+    list
+      .filter((m) => m.of)
+      .map((m) => {
+        const phases = traced[m.of].phases;
+        return [m.label, ...PHASES.map((p) => (phases ? phases[p].toFixed(0) : "—"))];
+      }),
   );
 }
 
@@ -431,11 +458,11 @@ try {
     runs.push(await run(browser, site, store, before));
     console.log(`run ${i + 1}/${chosen.runs} done (load ${load()})`);
   }
-  print(runs);
+  print(runs, measures(store));
   if (chosen.trace) {
     mkdirSync(chosen.trace, { recursive: true });
     traceDir = chosen.trace;
-    printPhases(await run(browser, site, store, before), traceDir);
+    printPhases(await run(browser, site, store, before), traceDir, measures(store));
   }
 } finally {
   await browser?.close();

@@ -140,11 +140,17 @@ export function installInstruments(seed) {
       const { start, scriptEnd, shown, written } = measured;
       const end = written ?? shown;
       const asked = questions.filter((q) => q.start >= start && q.end <= end);
+      // The desk marks where a queued save starts its work ("kovarra:save").
+      const saveMarks = performance
+        .getEntriesByName("kovarra:save")
+        .filter((mark) => mark.startTime >= start && mark.startTime <= end);
+      const saveStart = saveMarks.at(-1)?.startTime;
       return {
         start,
         end,
         total: end - start,
         script: scriptEnd === null ? null : scriptEnd - start,
+        save: written === null || saveStart === undefined ? null : written - saveStart,
         question: asked.reduce((sum, q) => sum + (q.end - q.start), 0),
       };
     },
@@ -167,6 +173,24 @@ export function installInstruments(seed) {
         await new Promise((resolve) => requestAnimationFrame(resolve));
         if (now() - lastActivity() >= quietMs) return longest(since, now());
       }
+    },
+
+    /**
+     * The median time of a bare localStorage.setItem of `key`'s stored text,
+     * written `times` times under a key of its own and removed again.
+     */
+    bareSetItem(key, times = 5) {
+      const text = localStorage.getItem(key) ?? "";
+      const spans = [];
+      for (let i = 0; i < times; i += 1) {
+        const copy = `${key}:bench-copy`;
+        const from = now();
+        setItem.call(localStorage, copy, text);
+        spans.push(now() - from);
+        localStorage.removeItem(copy);
+      }
+      spans.sort((x, y) => x - y);
+      return spans[Math.floor(spans.length / 2)];
     },
 
     /** The writes to `key` since `since`: { start, end, length } each. */

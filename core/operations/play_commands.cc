@@ -101,10 +101,13 @@ Answer poolsViewCommand(DeskSession& session, const json::object&) {
   return a;
 }
 
-Answer scheduleViewCommand(DeskSession& session, const json::object&) {
+// {rows?: "all"}: "all" lists the completed matches too, whatever the display
+// (the desk asks for them while a team is being found).
+Answer scheduleViewCommand(DeskSession& session, const json::object& args) {
   if (!session.isOpen()) return Answer{};
+  const bool everyRow = textArg(args, "rows") == "all";
   Answer a;
-  a.data = [view = scheduleView(session)](JsonWriter& w) { writeScheduleView(w, view); };
+  a.data = [view = scheduleView(session, everyRow)](JsonWriter& w) { writeScheduleView(w, view); };
   return a;
 }
 

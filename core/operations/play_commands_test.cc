@@ -159,6 +159,12 @@ TEST(PlayCommands, ScheduleRowsCarryDateLinesOnTimeChangesAndCourtBadges) {
   EXPECT_EQ(str(v.at("panel").at("heading")), "No scheduled matches remaining");
   EXPECT_EQ(str(v.at("panel").at("text")),
             "All matches are completed. Choose “Show all” to review them.");
+  // Asked for every row (a team being found), the completed matches are
+  // listed while the display stays as chosen.
+  v = run(s, "scheduleView", {{"rows", "all"}}).at("data").as_object();
+  EXPECT_EQ(v.at("rows").as_array().size(), 9u);
+  EXPECT_TRUE(v.at("panel").is_null());
+  EXPECT_EQ(str(v.at("display")), "scheduled");
   run(s, "setScheduleDisplay", {{"display", "all"}});
   v = run(s, "scheduleView").at("data").as_object();
   EXPECT_EQ(v.at("rows").as_array().size(), 9u);

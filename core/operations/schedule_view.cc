@@ -8,7 +8,7 @@
 
 namespace kovarra {
 
-ScheduleView scheduleView(const DeskSession& session) {
+ScheduleView scheduleView(const DeskSession& session, bool everyRow) {
   const Tournament& t = session.tournament();
   const DivisionScope scope = session.divisionScope();
   const TeamNames names(t);
@@ -38,7 +38,7 @@ ScheduleView scheduleView(const DeskSession& session) {
   bool first = true;
   for (const Match* m : scheduled) {
     const bool completed = m->status == "completed";
-    if (!showAll && completed) continue;
+    if (!showAll && !everyRow && completed) continue;
     const std::string time = formatClockTime(*m->scheduledStartTime);
     ScheduleRow row;
     row.matchId = m->id.value_or("");

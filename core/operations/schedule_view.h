@@ -43,8 +43,9 @@ struct ScheduleView {
   std::optional<Panel> panel;
 };
 
-// What the schedule screen shows. REQUIRES: session.isOpen().
-ScheduleView scheduleView(const DeskSession& session);
+// What the schedule screen shows; with `everyRow`, the completed matches are
+// listed whatever the display. REQUIRES: session.isOpen().
+ScheduleView scheduleView(const DeskSession& session, bool everyRow = false);
 
 void writeScheduleView(JsonWriter& w, const ScheduleView& view);
 

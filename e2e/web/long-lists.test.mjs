@@ -98,34 +98,44 @@ async function showAllMatches(page) {
 }
 
 const RESULTS = "main article.result";
+const SHEETS = "main article.sheet";
 const SCHEDULE = 'ol[aria-label="Match schedule"] > li:not([aria-hidden])';
 const TEAMS = "main li.team-row";
 
 describe("long lists drawn as they scroll into view", () => {
-  it("draws the first result cards, numbers each in the whole list and reaches the last by scrolling", async () => {
-    const page = await openEvent();
-    await sidebar(page, "Enter results").click();
-    await page.locator(RESULTS).first().waitFor();
-    const first = await places(page, RESULTS);
-    const total = Number(first.sizes[0]);
-    assert.deepEqual(first.sizes.length, 1, "one list size on every card");
-    assert.ok(total > first.drawn.length, `${first.drawn.length} of ${total} cards drawn at first`);
-    assert.deepEqual(
-      first.drawn,
-      first.drawn.map((_, index) => index + 1),
-      "cards drawn in order from the first",
-    );
-    const last = await scrollTo(page, RESULTS, total);
-    assert.equal(await last.count(), 1, "the last card is reached by scrolling");
-    const all = await places(page, RESULTS);
-    assert.deepEqual(
-      all.drawn,
-      all.drawn.map((_, index) => index + 1),
-      "no card skipped or repeated",
-    );
-    assert.equal(all.drawn.length, total);
-    assert.deepEqual(session.problems, []);
-  });
+  for (const [section, selector, what] of [
+    ["Enter results", RESULTS, "result card"],
+    ["Score sheets", SHEETS, "score sheet preview"],
+  ]) {
+    it(`draws the first ${what}s on ${section}, numbers each in the whole list and reaches the last by scrolling`, async () => {
+      const page = await openEvent();
+      await sidebar(page, section).click();
+      await page.locator(selector).first().waitFor();
+      const first = await places(page, selector);
+      const total = Number(first.sizes[0]);
+      assert.deepEqual(first.sizes.length, 1, "one list size on every card");
+      assert.equal(total, record.matches.length, "every match is in the list");
+      assert.ok(
+        total > first.drawn.length,
+        `${first.drawn.length} of ${total} cards drawn at first`,
+      );
+      assert.deepEqual(
+        first.drawn,
+        first.drawn.map((_, index) => index + 1),
+        "cards drawn in order from the first",
+      );
+      const last = await scrollTo(page, selector, total);
+      assert.equal(await last.count(), 1, "the last card is reached by scrolling");
+      const all = await places(page, selector);
+      assert.deepEqual(
+        all.drawn,
+        all.drawn.map((_, index) => index + 1),
+        "no card skipped or repeated",
+      );
+      assert.equal(all.drawn.length, total);
+      assert.deepEqual(session.problems, []);
+    });
+  }
 
   it("keeps keyboard order past the drawn cards and a focused score box across scrolling", async () => {
     const page = await openEvent();
@@ -180,16 +190,38 @@ describe("long lists drawn as they scroll into view", () => {
       /^\d+ of 144 shown$/,
     );
 
-    await sidebar(page, "Enter results").click();
-    await page.getByRole("searchbox", { name: "Find a team" }).fill(team.toUpperCase());
-    await page
-      .getByRole("textbox", { name: `${team} score`, exact: true })
-      .first()
-      .waitFor();
-    assert.equal(
-      await page.locator(RESULTS).count(),
-      await page.locator(RESULTS, { hasText: player }).count(),
-    );
+    for (const typed of [team.toUpperCase(), player]) {
+      await sidebar(page, "Enter results").click();
+      await page.getByRole("searchbox", { name: "Find a team" }).fill(typed);
+      await page
+        .getByRole("textbox", { name: `${team} score`, exact: true })
+        .first()
+        .waitFor();
+      assert.equal(
+        await page.locator(RESULTS).count(),
+        await page.locator(RESULTS, { hasText: player }).count(),
+      );
+    }
+
+    // The event is fully played, so the schedule opens on its empty panel;
+    // Find still reaches the team's matches, played ones included.
+    await sidebar(page, "Schedule").click();
+    await page.getByRole("heading", { name: "No scheduled matches remaining" }).waitFor();
+    for (const typed of [team, player]) {
+      await page.getByRole("searchbox", { name: "Find a team" }).fill(typed);
+      await page.locator(SCHEDULE, { hasText: team }).first().waitFor();
+      assert.equal(
+        await page.locator(SCHEDULE, { hasText: team }).count(),
+        matchesOfTeam,
+        `every match of the team found by "${typed}"`,
+      );
+      assert.equal(
+        await page.getByRole("status").filter({ hasText: "shown" }).textContent(),
+        `${await page.locator(SCHEDULE).count()} of ${record.matches.length} shown, completed matches included`,
+      );
+    }
+    await page.getByRole("searchbox", { name: "Find a team" }).fill("");
+    await page.getByRole("heading", { name: "No scheduled matches remaining" }).waitFor();
 
     await showAllMatches(page);
     await page.getByRole("searchbox", { name: "Find a team" }).fill(team);
@@ -198,6 +230,10 @@ describe("long lists drawn as they scroll into view", () => {
       await page.locator(SCHEDULE).count(),
       matchesOfTeam,
       "every match of the team, and only those",
+    );
+    assert.equal(
+      await page.getByRole("status").filter({ hasText: "shown" }).textContent(),
+      `${matchesOfTeam} of ${record.matches.length} shown`,
     );
     assert.deepEqual(session.problems, []);
   });
@@ -209,6 +245,7 @@ describe("long lists drawn as they scroll into view", () => {
       ["Pools", "main section.division"],
       ["Schedule", SCHEDULE],
       ["Enter results", RESULTS],
+      ["Score sheets", SHEETS],
       ["Standings", "main section.block"],
     ]) {
       await page.setViewportSize({ width: 1280, height: 800 });

@@ -29,3 +29,13 @@ export interface ScheduleView {
   rows: ScheduleRowView[];
   panel: PanelView | null;
 }
+
+/**
+ * What "Find a team" says on the schedule: how many of the searched matches
+ * are shown, and that played matches are searched too while the display
+ * shows only the scheduled ones.
+ */
+export function findStatus(view: ScheduleView, shown: number): string {
+  const counted = `${shown} of ${view.rows.length} shown`;
+  return view.display === "all" ? counted : `${counted}, completed matches included`;
+}

@@ -26,6 +26,9 @@ import {
 
 export const SAVE_FALLBACK = "Could not save this tournament.";
 
+/** The performance mark set as a queued save starts its work. */
+export const SAVE_MARK = "kovarra:save";
+
 /** How often one save is tried again on a newer stored record before it gives up. */
 const CONFLICT_ROUNDS = 3;
 
@@ -193,6 +196,8 @@ export class SaveChain {
       if (next.done) break;
       const [id, waiting] = next.value;
       this.#waiting.delete(id);
+      // Where the save's own work starts, for the web benchmark's clock.
+      globalThis.performance?.mark?.(SAVE_MARK);
       const record = take(waiting.pending);
       if (record && !this.#dropped.has(id)) {
         this.#inFlight = record;

@@ -27,6 +27,7 @@ import {
 import { DeleteArm } from "./deleteArm.svelte";
 import { Notices } from "./notices.svelte";
 import { SaveChain } from "./SaveChain";
+import { withStoredText } from "../storage/storedListText";
 import { ChangeLog } from "./changeLog";
 import {
   KEPT_NEWER_ERROR,
@@ -487,8 +488,10 @@ export class Desk {
   // The open tournament's newest copy, for a save of tournament `id`.
   #takeOpen(id: string): Tournament | null {
     if (id !== this.#openId || !this.#view.open) return null;
-    const record = this.#session.snapshot();
-    return record ? this.#changes.taken(record) : null;
+    // The core's own text of the copy goes with it: the store keeps that text.
+    const text = this.#session.snapshotText();
+    if (text === "") return null;
+    return this.#changes.taken(withStoredText(JSON.parse(text) as Tournament, text));
   }
 
   // Before another tournament is opened (or none): a save of the open one

@@ -13,6 +13,7 @@ import {
   StorageError,
   StorageFullError,
 } from "./TournamentRepository";
+import { withStoredText } from "./storedListText";
 import { MemoryStorage, SerialLocks } from "./testStorage";
 
 let core: Core;
@@ -403,6 +404,45 @@ describe("BrowserTournamentRepository saves without re-reading the list", () => 
     await repository.save(renamed, renamed.updatedAt);
     expect(reads()).toBe(2);
     expect(storage.getItem(STORAGE_KEY)).toBe(current(renamed, b, c));
+  });
+
+  it("stores a session's copy with the text the core wrote for it, without writing it again", async () => {
+    const storage = new MemoryStorage({ [STORAGE_KEY]: current(a, b) });
+    let writes = 0;
+    let reads = 0;
+    const spy: Core = {
+      ...core,
+      writeStoredTournaments: (records) => {
+        writes += 1;
+        return core.writeStoredTournaments(records);
+      },
+      readStoredTournaments: (text) => {
+        reads += 1;
+        return core.readStoredTournaments(text);
+      },
+    };
+    const repository = new BrowserTournamentRepository(storage, spy);
+    // The first read splits the stored list into each tournament's text.
+    await repository.list();
+    writes = 0;
+    // The session's snapshot text: the core's writing of the validated record.
+    const renamed = core.validateTournament({
+      ...b,
+      name: "Renamed",
+      updatedAt: "2025-05-02T10:00:00.000Z",
+    });
+    const text = JSON.stringify(renamed);
+    await repository.save(withStoredText(JSON.parse(text) as Tournament, text), b.updatedAt);
+    expect(writes).toBe(0);
+    expect(storage.getItem(STORAGE_KEY)).toBe(current(renamed, a));
+    // Nor is it read back through the core for the list.
+    reads = 0;
+    expect(await repository.list()).toEqual([renamed, core.validateTournament(a)]);
+    expect(reads).toBe(0);
+    // A plain copy still goes through the core.
+    await repository.save({ ...a, name: "Plain" });
+    expect(writes).toBe(1);
+    expect(storage.getItem(STORAGE_KEY)).toBe(current({ ...a, name: "Plain" }, renamed));
   });
 
   it("still refuses a save based on an older copy when the list was not re-read", async () => {

@@ -30,7 +30,7 @@ import {
   type BackupLimit,
   type TournamentRepository,
 } from "./TournamentRepository";
-import { entryOf, listText, tournamentOf, type StoredEntry } from "./storedListText";
+import { entryOf, listText, storedTextOf, tournamentOf, type StoredEntry } from "./storedListText";
 
 export const STORAGE_KEY = "kovarra:tournaments";
 export const LEGACY_STORAGE_KEY = "meloran:tournaments";
@@ -143,6 +143,9 @@ export class BrowserTournamentRepository implements TournamentRepository {
       throw new StaleRecordError(tournamentOf(core, stored));
     }
     this.#replace([own, ...entries.filter((entry) => entry.id !== tournament.id)]);
+    // The session's own copy is what reading its text back would give: the
+    // home list shows it without reading it through the core again.
+    if (storedTextOf(tournament) === own.text) this.#parsed.set(own.text, tournament);
   }
 
   // The stored list's entries; read through the core only when the stored

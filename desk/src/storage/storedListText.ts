@@ -15,6 +15,26 @@ export interface StoredEntry {
   text: string;
 }
 
+// Records whose stored text the core has already written: the session's own
+// copy of the open tournament comes with its text, checked and written by the
+// core as it changed, so a save stores that text as it is.
+const WRITTEN = new WeakMap<Tournament, string>();
+
+/**
+ * Notes that `text` is the core's writing of `tournament`, exactly as it
+ * stands in the stored list (the session's snapshot text). The record must
+ * not change afterwards; the desk never changes a copy it took.
+ */
+export function withStoredText(tournament: Tournament, text: string): Tournament {
+  WRITTEN.set(tournament, text);
+  return tournament;
+}
+
+/** The core's text of `tournament` noted by withStoredText, if any. */
+export function storedTextOf(tournament: Tournament): string | undefined {
+  return WRITTEN.get(tournament);
+}
+
 /** The list's text around the records' texts, as the core writes it. */
 export function listText(entries: readonly StoredEntry[]): string {
   return HEAD + entries.map((entry) => entry.text).join(",") + TAIL;
@@ -22,9 +42,14 @@ export function listText(entries: readonly StoredEntry[]): string {
 
 /**
  * One record checked and written by the core, as it stands in the list: the
- * core's sentence is thrown for a record that does not validate.
+ * core's sentence is thrown for a record that does not validate. A record
+ * whose text the core already wrote (withStoredText) is not written again.
  */
 export function entryOf(core: Core, tournament: Tournament): StoredEntry {
+  const written = storedTextOf(tournament);
+  if (written !== undefined) {
+    return { id: tournament.id, updatedAt: tournament.updatedAt, text: written };
+  }
   const whole = core.writeStoredTournaments([tournament]);
   if (!whole.startsWith(HEAD) || !whole.endsWith(TAIL)) {
     throw new Error("The core wrote the stored list in a form this store does not know.");
