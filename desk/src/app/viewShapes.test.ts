@@ -52,7 +52,7 @@ describe("the competition views match their TypeScript shapes", () => {
     await desk.idle();
 
     desk.navigateTo("pools");
-    const pools = desk.read<PoolsView>("poolsView");
+    const pools = desk.read("poolsView");
     expect(membersOf(pools)).toEqual(
       keysOf<PoolsView>({
         actionLabel: true,
@@ -82,7 +82,7 @@ describe("the competition views match their TypeScript shapes", () => {
     );
 
     desk.navigateTo("schedule");
-    const schedule = desk.read<ScheduleView>("scheduleView");
+    const schedule = desk.read("scheduleView");
     expect(membersOf(schedule)).toEqual(
       keysOf<ScheduleView>({
         showTop: true,
@@ -113,7 +113,7 @@ describe("the competition views match their TypeScript shapes", () => {
     );
 
     desk.navigateTo("results");
-    const results = desk.read<ResultsView>("resultsView", { round: "all" });
+    const results = desk.read("resultsView", { round: "all" });
     expect(membersOf(results)).toEqual(
       keysOf<ResultsView>({
         showTop: true,
@@ -147,7 +147,7 @@ describe("the competition views match their TypeScript shapes", () => {
     );
 
     desk.navigateTo("standings");
-    const standings = desk.read<StandingsView>("standingsView");
+    const standings = desk.read("standingsView");
     expect(membersOf(standings)).toEqual(
       keysOf<StandingsView>({
         showHeader: true,
@@ -186,7 +186,7 @@ describe("the competition views match their TypeScript shapes", () => {
     );
 
     desk.navigateTo("playoffs");
-    const playoffs = desk.read<PlayoffsView>("playoffsView");
+    const playoffs = desk.read("playoffsView");
     expect(membersOf(playoffs)).toEqual(
       keysOf<PlayoffsView>({ header: true, contextBar: true, blocks: true, panel: true }),
     );

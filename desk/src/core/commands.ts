@@ -1,7 +1,171 @@
-// The names of the desk session's commands: the core's command tables hold
-// exactly these (core/operations/command_contract_test.cc checks that both
-// lists agree). A name outside this list is a programming error, never
+// The desk session's command contract: every command's name, the arguments
+// it takes and the data its answer carries. The core's command tables hold
+// exactly these names (core/operations/command_contract_test.cc checks that
+// both lists agree). A name outside this list is a programming error, never
 // something to tell the operator.
+import type { Tournament } from "./records";
+import type { DownloadFile } from "../backup/download";
+import type { ImportReview } from "../import/review";
+import type { HomeCard } from "../home/homeCards";
+import type { PlayoffDrafts, PlayoffSide, PlayoffsView } from "../playoffs/playoffsView";
+import type { PoolsView } from "../pools/poolsView";
+import type { ResultsView } from "../results/resultsView";
+import type { ScheduleView } from "../schedule/scheduleView";
+import type { DivisionsView, OverviewView, TeamsView } from "../setup/setupViews";
+import type { SheetsView } from "../sheets/sheetsView";
+import type { ContextBarView, Heading } from "../shell/shellViews";
+import type { StandingsView } from "../standings/standingsView";
+
+/** Arguments as they cross to the core: a JSON object. */
+export type DeskArgs = Record<string, unknown>;
+
+/** A button a core view offers: what it says and the command it runs. */
+export interface ViewButton {
+  label: string;
+  command: string;
+  args: DeskArgs;
+  primary: boolean;
+}
+
+/** A typed but unsaved pool score and its card message. */
+export interface PoolDraft {
+  scoreA: string;
+  scoreB: string;
+  message: string;
+}
+
+/** A score box's side; the core also takes the lower-case letter. */
+export type SideName = PlayoffSide | Lowercase<PlayoffSide>;
+
+/** A reason a generation would change or discard earlier work. */
+export interface ChangeReason {
+  id: string;
+  title: string;
+  detail: string;
+}
+
+/** One pool's ranked rows, as the "standings" command answers them. */
+export interface PoolStandings {
+  poolId: string;
+  poolName: string;
+  rows: {
+    teamId: string;
+    teamName: string;
+    played: number;
+    wins: number;
+    losses: number;
+    pointsFor: number;
+    pointsAgainst: number;
+    differential: number;
+    rank: number;
+  }[];
+}
+
+/** The operator's sentences for storage failures outside any command. */
+export interface SetupSentences {
+  listFailed: string;
+  saveFailed: string;
+  createFailed: string;
+  openFailed: string;
+  deleteFailed: string;
+}
+
+/** Any command may carry the instant it runs at, in milliseconds. */
+type Timed = { now?: number };
+
+/** No arguments but the instant. */
+type None = Timed;
+
+/** A command that takes `Args` and answers `Data` (undefined: no data). */
+interface Command<Args, Data = undefined> {
+  args: Args;
+  data: Data;
+}
+
+/**
+ * Every command of the desk session. Views the desk reads while no
+ * tournament is open answer no data: their data types say so where a
+ * screen can be on show then.
+ */
+export interface Commands {
+  open: Command<{ tournament: Tournament }>;
+  close: Command<None>;
+  navigateTo: Command<{ section: string }>;
+  selectDivision: Command<{ divisionId: string }>;
+  /** Stamps the open tournament; `hold` keeps the copy before the stamp. */
+  stamp: Command<{ hold?: boolean }>;
+  generatePools: Command<None>;
+  generateSchedule: Command<None>;
+  generateBrackets: Command<None>;
+  refreshBracketAfterPoolResult: Command<{ divisionId: string }>;
+  playoffScoreInput: Command<{ matchId: string; side: SideName; text: string }, PlayoffDrafts>;
+  editPlayoff: Command<{ matchId: string }, PlayoffDrafts>;
+  savePlayoff: Command<{ matchId: string }, PlayoffDrafts>;
+  drafts: Command<None, PlayoffDrafts>;
+  clearDrafts: Command<None>;
+  standings: Command<None, PoolStandings[]>;
+  reviewPools: Command<None, { action: string; reasons: ChangeReason[] }>;
+  reviewSchedule: Command<
+    None,
+    { action: string; reasons: ChangeReason[]; rebuildPoolMatches: boolean }
+  >;
+  /** The courts as typed (text) or as a number; the core judges both. */
+  createTournament: Command<
+    { name: string; date: string; location?: string; courts: string | number },
+    { tournament: Tournament }
+  >;
+  openCreated: Command<{ tournament: Tournament }>;
+  restoreBackup: Command<{ text: string }, { tournament: Tournament }>;
+  openRestored: Command<{ tournament: Tournament }>;
+  backupFile: Command<None, Extract<DownloadFile, { text: string }>>;
+  setupSentences: Command<None, SetupSentences>;
+  addDivision: Command<{ name: string }>;
+  renameDivision: Command<{ divisionId: string; name: string }>;
+  /** The value as typed (text) or as a number. */
+  changeDivisionSetting: Command<{ field: string; value: string | number }>;
+  deleteDivision: Command<{ divisionId: string }>;
+  addTeam: Command<{ name: string }>;
+  renameTeam: Command<{ teamId: string; name: string }>;
+  removeTeam: Command<{ teamId: string }>;
+  changeTeamDivision: Command<{ teamId: string; divisionId: string }>;
+  homeCards: Command<{ tournaments: Tournament[] }, HomeCard[]>;
+  heading: Command<None, Heading | undefined>;
+  overview: Command<None, OverviewView | undefined>;
+  contextBar: Command<None, ContextBarView | undefined>;
+  divisions: Command<None, DivisionsView | undefined>;
+  teams: Command<None, TeamsView | undefined>;
+  formatTournamentDate: Command<{ date: string }, string>;
+  /** One instant answers one time; a list answers one time per entry. */
+  formatClockTime: Command<{ instant: string } | { instants: unknown[] }, string | string[]>;
+  teamName: Command<{ teamId: string }, string>;
+  /** The parts of `name`, or of the team's name when no name is given. */
+  teamNameParts: Command<{ name: string } | { teamId: string }, string[]>;
+  divisionName: Command<{ divisionId: string }, string>;
+  matchLabel: Command<{ matchId: string }, string>;
+  moveTeamToPool: Command<{ teamId: string; poolId: string }>;
+  savePoolScore: Command<
+    { matchId: string; side: SideName; text: string },
+    { matchId: string; draft: PoolDraft }
+  >;
+  /** `completed`: the operator left the box or pressed Enter; the change saves. */
+  setCourtCount: Command<
+    { text: string; completed: boolean },
+    { courtCount: number; boxText: string }
+  >;
+  setScheduleDisplay: Command<{ display: "scheduled" | "all" }>;
+  poolsView: Command<None, PoolsView>;
+  scheduleView: Command<{ rows?: "all" }, ScheduleView>;
+  /** `round`: "all" or a round number as text. */
+  resultsView: Command<{ round: string }, ResultsView>;
+  standingsView: Command<None, StandingsView>;
+  playoffsView: Command<None, PlayoffsView>;
+  poolDrafts: Command<None, Record<string, PoolDraft>>;
+  dropPoolDraft: Command<{ matchId: string }>;
+  sheetsView: Command<{ round: string }, SheetsView>;
+  commitImportReview: Command<{ review: ImportReview }>;
+  openNextPrerequisite: Command<None>;
+}
+
 export const COMMAND_NAMES = [
   "open",
   "close",
@@ -63,6 +227,26 @@ export const COMMAND_NAMES = [
 ] as const;
 
 export type CommandName = (typeof COMMAND_NAMES)[number];
+
+/** The arguments command `N` takes. */
+export type CommandArgs<N extends CommandName> = Commands[N]["args"];
+
+/** The data command `N` answers. */
+export type CommandData<N extends CommandName> = Commands[N]["data"];
+
+/**
+ * The arguments after a command's name: optional when the command takes
+ * none, or none it cannot do without.
+ */
+export type ArgsFor<N extends CommandName> =
+  Partial<CommandArgs<N>> extends CommandArgs<N>
+    ? [args?: CommandArgs<N> & Timed]
+    : [args: CommandArgs<N> & Timed];
+
+// The list and the map name the same commands: a name in one but not the
+// other fails the type check here.
+type Same<A, B> = [A] extends [B] ? ([B] extends [A] ? true : false) : false;
+export const LIST_AND_MAP_AGREE: Same<CommandName, keyof Commands> = true;
 
 const known = new Set<string>(COMMAND_NAMES);
 

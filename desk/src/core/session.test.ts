@@ -1,6 +1,5 @@
 // The desk session through the real WebAssembly core: the operations a
 // director runs on a small event, their questions, notices and errors.
-import type { CommandName } from "./commands";
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { loadCore, type Core } from "./core";
 import type { DeskSession } from "./session";
@@ -75,7 +74,7 @@ describe("desk session", () => {
       "Regenerate pools and discard all divisions’ pool schedules and results?",
     );
 
-    const standings = session.run<{ rows: { rank: number }[] }[]>("standings");
+    const standings = session.run("standings");
     expect(standings.changed).toBe(true); // the first draw of each pool is recorded
     expect(standings.data?.flatMap((p) => p.rows.map((r) => r.rank))).toEqual([
       1, 2, 1, 2, 1, 2, 1, 2,
@@ -88,7 +87,7 @@ describe("desk session", () => {
 
   it("sets a tournament up from nothing: create, divisions, teams, backup", () => {
     session = core.createSession();
-    const created = session.run<{ tournament: Tournament }>("createTournament", {
+    const created = session.run("createTournament", {
       name: "  Club Night  ",
       date: "2025-05-03",
       location: "",
@@ -97,19 +96,21 @@ describe("desk session", () => {
     expect(created.error).toBe("");
     const record = created.data?.tournament;
     expect(record?.name).toBe("Club Night");
+    if (!record) throw new Error("no tournament created");
     expect(session.run("openCreated", { tournament: record }).notice).toBe("Tournament created.");
 
     expect(session.run("addDivision", { name: "Mixed 3.5" }).notice).toBe("Division added.");
     const division = session.snapshot()?.divisions[0];
     expect(division?.startTime).toBe("2025-05-03T09:00");
+    if (!division) throw new Error("no division added");
     session.run("navigateTo", { section: "teams" });
     expect(session.run("addTeam", { name: "Aces" }).error).toBe(
       "Select a division before adding a team.",
     );
-    session.run("selectDivision", { divisionId: division?.id });
+    session.run("selectDivision", { divisionId: division.id });
     expect(session.run("addTeam", { name: "Aces" }).changed).toBe(true);
 
-    const backup = session.run<{ fileName: string; text: string }>("backupFile");
+    const backup = session.run("backupFile");
     expect(backup.data?.fileName).toBe("club-night.tournament");
     expect(core.parseTournamentExport(backup.data?.text ?? "").teams[0]?.name).toBe("Aces");
 
@@ -127,25 +128,16 @@ describe("desk session", () => {
     session.run("generateSchedule");
     const match = session.snapshot()?.matches[0];
     expect(match).toBeDefined();
+    if (!match) return;
 
-    type Saved = { draft: { scoreA: string; scoreB: string; message: string } };
-    let saved = session.run<Saved>("savePoolScore", { matchId: match?.id, side: "a", text: "11" });
-    saved = session.run<Saved>("savePoolScore", {
-      matchId: match?.id,
-      side: "b",
-      text: "11",
-      draft: saved.data?.draft,
-    });
+    // The typed side is kept in the session between the two boxes.
+    let saved = session.run("savePoolScore", { matchId: match.id, side: "a", text: "11" });
+    saved = session.run("savePoolScore", { matchId: match.id, side: "b", text: "11" });
     expect(saved.changed).toBe(false); // equal scores are never saved
     expect(saved.data?.draft.message).not.toBe("");
-    saved = session.run<Saved>("savePoolScore", {
-      matchId: match?.id,
-      side: "b",
-      text: "4",
-      draft: saved.data?.draft,
-    });
+    saved = session.run("savePoolScore", { matchId: match.id, side: "b", text: "4" });
     expect(saved.changed).toBe(true);
-    const stored = session.snapshot()?.matches.find((m) => m.id === match?.id);
+    const stored = session.snapshot()?.matches.find((m) => m.id === match.id);
     expect([stored?.status, stored?.scoreA, stored?.scoreB]).toEqual(["completed", 11, 4]);
 
     session.run("navigateTo", { section: "standings" });
@@ -160,8 +152,6 @@ describe("desk session", () => {
     session.run("navigateTo", { section: "schedule" });
     expect(session.run("generateSchedule").error).toBe("Generate pools for all divisions first.");
     // An unknown name is a programming error, not a sentence for the operator.
-    expect(() => session.run("no-such-command" as CommandName)).toThrow(
-      "Unknown desk command: no-such-command",
-    );
+    expect(() => session.send("no-such-command")).toThrow("Unknown desk command: no-such-command");
   });
 });

@@ -3,7 +3,15 @@
 // the operator the questions the core poses, and renders from snapshots.
 import type { NativeSession } from "./generated/kovarra-core.mjs";
 import type { Tournament } from "./records";
-import { isCommandName, type CommandName } from "./commands";
+import {
+  isCommandName,
+  type ArgsFor,
+  type CommandData,
+  type CommandName,
+  type DeskArgs,
+} from "./commands";
+
+export type { DeskArgs } from "./commands";
 
 /** Where the desk is, as the core sees it after every command. */
 export interface DeskView {
@@ -27,8 +35,6 @@ export interface DeskAnswer<Data = unknown> {
   data?: Data;
 }
 
-export type DeskArgs = Record<string, unknown>;
-
 /** A document the session made: its bytes and file name, or the sentence to show. */
 export interface DocumentAnswer {
   /** The document; null when none was made. */
@@ -48,13 +54,22 @@ export class DeskSession {
   }
 
   /**
-   * Runs a desk command; the current instant travels with it. A name the
-   * core does not know is a programming error: it throws.
+   * Runs a desk command, its arguments and answer typed by its name; the
+   * current instant travels with it.
    */
-  run<Data = unknown>(name: CommandName, args: DeskArgs = {}): DeskAnswer<Data> {
-    if (!isCommandName(name)) throw new Error(`Unknown desk command: ${String(name)}`);
+  run<N extends CommandName>(name: N, ...[args]: ArgsFor<N>): DeskAnswer<CommandData<N>> {
+    return this.send(name, args ?? {}) as DeskAnswer<CommandData<N>>;
+  }
+
+  /**
+   * Runs a command whose arguments come from the core itself (a view's
+   * button, a logged change replayed). A name the core does not know is a
+   * programming error: it throws.
+   */
+  send(name: string, args: DeskArgs = {}): DeskAnswer {
+    if (!isCommandName(name)) throw new Error(`Unknown desk command: ${name}`);
     const text = this.#native.run(name, JSON.stringify({ now: Date.now(), ...args }));
-    return JSON.parse(text) as DeskAnswer<Data>;
+    return JSON.parse(text) as DeskAnswer;
   }
 
   /** The confirmation sentence to ask before a command, or null. */

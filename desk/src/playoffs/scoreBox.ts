@@ -1,7 +1,7 @@
 // Typing in a playoff score box. The drafts live in the core's session: each
 // edit goes there, and the box then holds what the core kept (digits only).
 import type { Desk } from "../state/desk.svelte";
-import type { PlayoffDrafts, PlayoffSide } from "./playoffsView";
+import type { PlayoffSide } from "./playoffsView";
 
 /** Hands what the box now says to the core; returns the text the box should hold. */
 export function typePlayoffScore(
@@ -10,7 +10,7 @@ export function typePlayoffScore(
   side: PlayoffSide,
   text: string,
 ): string {
-  const drafts = desk.run<PlayoffDrafts>("playoffScoreInput", { matchId, side, text }).data;
+  const drafts = desk.run("playoffScoreInput", { matchId, side, text }).data;
   const draft = drafts?.[matchId];
   return (side === "A" ? draft?.scoreA : draft?.scoreB) ?? "";
 }

@@ -4,7 +4,7 @@
 import type { Core } from "../core/core";
 import type { Desk } from "../state/desk.svelte";
 import { deskWithTeams, type TestDesk } from "../results/testDesk";
-import type { PlayoffCardView, PlayoffsView } from "./playoffsView";
+import type { PlayoffCardView } from "./playoffsView";
 
 /**
  * One division "Open" of these teams in a single pool with its schedule, each
@@ -55,7 +55,7 @@ export async function bracketDesk(
 
 /** Every card of the playoffs screen, with the title of the column it stands in. */
 export function playoffCards(desk: Desk): (PlayoffCardView & { column: string })[] {
-  const view = desk.read<PlayoffsView>("playoffsView");
+  const view = desk.read("playoffsView");
   return view.blocks.flatMap((block) =>
     block.bracket.columns.flatMap((column) =>
       column.cards.map((card) => ({ ...card, column: column.title })),

@@ -3,7 +3,6 @@ import { loadCore, type Core } from "../core/core";
 import type { Desk } from "../state/desk.svelte";
 import { deskWithTeams, itemAt } from "../results/testDesk";
 import { dropDraggedTeam } from "./poolMoves";
-import type { PoolsView } from "./poolsView";
 
 let core: Core;
 beforeAll(async () => {
@@ -17,7 +16,7 @@ const DIVISIONS = {
 
 /** Every pool card in view as "Name: count [teams]", by pool id. */
 function cards(desk: Desk) {
-  const view = desk.read<PoolsView>("poolsView");
+  const view = desk.read("poolsView");
   return view.sections.flatMap((s) =>
     s.pools.map((p) => ({
       division: s.heading,
@@ -57,7 +56,7 @@ describe("moving teams between pools", () => {
     expect(after.find((c) => c.poolId === from.poolId)?.teamIds).toEqual(from.teamIds.slice(1));
     expect(after.find((c) => c.poolId === to.poolId)?.teamIds).toContain(team);
     expect(after.map((c) => c.text.split(" [")[0])).toEqual(["Pool A: 1 teams", "Pool B: 3 teams"]);
-    expect(desk.read<PoolsView>("poolsView").actionLabel).toBe("Re-generate all");
+    expect(desk.read("poolsView").actionLabel).toBe("Re-generate all");
   });
 
   it.each([

@@ -13,7 +13,7 @@ beforeAll(async () => {
 const TEAMS = { Open: ["Aces", "Birdies", "Cobras", "Dinks"] };
 
 function resultsView(desk: Desk): ResultsView {
-  return desk.read<ResultsView>("resultsView", { round: desk.resultRound });
+  return desk.read("resultsView", { round: desk.resultRound });
 }
 
 function card(desk: Desk, matchId: string): ResultCardView {

@@ -3,14 +3,13 @@ import { loadCore, type Core } from "../core/core";
 import type { Desk } from "../state/desk.svelte";
 import { itemAt, scheduledDesk } from "../results/testDesk";
 import { editCourtCount } from "./courtCount";
-import type { ScheduleView } from "./scheduleView";
 
 let core: Core;
 beforeAll(async () => {
   core = await loadCore();
 });
 
-const courts = (desk: Desk) => desk.read<ScheduleView>("scheduleView").courtCount;
+const courts = (desk: Desk) => desk.read("scheduleView").courtCount;
 
 const WHOLE = "Enter a whole number of courts, at least 1.";
 
@@ -25,7 +24,7 @@ describe("the Courts box", () => {
     { typed: [""], counts: [2], box: "2", error: WHOLE },
   ])("typing $typed completes as $box", async ({ typed, counts, box, error }) => {
     const { desk, savesSince } = await scheduledDesk(core, { Open: ["A", "B", "C", "D"] });
-    const before = desk.read<ScheduleView>("scheduleView").rows;
+    const before = desk.read("scheduleView").rows;
     const saves = await savesSince();
 
     const seen = typed.map((text) => {
@@ -40,6 +39,6 @@ describe("the Courts box", () => {
     expect(desk.tournament?.courtCount).toBe(Number(box));
     if (error) expect(desk.notices.current).toEqual({ text: error, error: true });
     // The schedule waits for the next generation.
-    expect(desk.read<ScheduleView>("scheduleView").rows).toEqual(before);
+    expect(desk.read("scheduleView").rows).toEqual(before);
   });
 });

@@ -4,13 +4,8 @@
 // error, when the typed text could not be used.
 import type { Desk } from "../state/desk.svelte";
 
-interface CourtCountEdit {
-  courtCount: number;
-  boxText: string;
-}
-
 /** Sends one edit of the Courts box; answers the text the box should show. */
 export function editCourtCount(desk: Desk, text: string, completed: boolean): string {
-  const answer = desk.run<CourtCountEdit>("setCourtCount", { text, completed });
+  const answer = desk.run("setCourtCount", { text, completed });
   return answer.data?.boxText ?? text;
 }

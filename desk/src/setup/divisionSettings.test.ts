@@ -1,7 +1,6 @@
 import { beforeAll, describe, expect, it } from "vitest";
 import { loadCore, type Core } from "../core/core";
 import { applySetting, type SettingField } from "./divisionSettings";
-import type { DivisionsView } from "./setupViews";
 import { openTestDesk } from "./testDesk";
 
 let core: Core;
@@ -49,7 +48,7 @@ describe("applying a division setting", () => {
   it("an emptied start time stores empty text and sorts the division last", async () => {
     const desk = await twoDivisions();
     applySetting(desk, "startTime", "2025-05-03T08:00");
-    const order = () => desk.read<DivisionsView>("divisions").cards.map((c) => c.name);
+    const order = () => desk.read("divisions")?.cards.map((c) => c.name);
     expect(order()).toEqual(["Senior", "Open"]);
     expect(applySetting(desk, "startTime", "")).toBe("");
     expect(order()).toEqual(["Open", "Senior"]);

@@ -2,7 +2,7 @@
 // is applied. The core stores what it decides from the text (at least 1
 // pool, 0 for an emptied minute field); the field then shows what was stored.
 import type { Desk } from "../state/desk.svelte";
-import type { DivisionSettingsView, DivisionsView } from "./setupViews";
+import type { DivisionSettingsView } from "./setupViews";
 
 export type SettingField = Exclude<keyof DivisionSettingsView, "poolCountMax" | "poolRoundHint">;
 
@@ -37,6 +37,6 @@ export function settingText(settings: DivisionSettingsView, field: SettingField)
  */
 export function applySetting(desk: Desk, field: SettingField, text: string): string {
   desk.run("changeDivisionSetting", { field, value: text });
-  const current = desk.read<DivisionsView>("divisions").cards.find((card) => card.current);
+  const current = desk.read("divisions")?.cards.find((card) => card.current);
   return current?.settings ? settingText(current.settings, field) : text;
 }

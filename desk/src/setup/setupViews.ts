@@ -61,3 +61,32 @@ export interface TeamsView {
   rows: TeamRowView[];
   moveOptions: DivisionOption[];
 }
+
+export interface OverviewFigure {
+  label: string;
+  value: number;
+}
+
+export interface WorkflowStep {
+  step: number;
+  label: string;
+  section: string;
+  done: boolean;
+  mark: string;
+}
+
+export interface OverviewReason {
+  scope: string;
+  id: string;
+  heading: string;
+  detail: string;
+}
+
+export interface OverviewView {
+  name: string;
+  location: string;
+  date: string;
+  figures: OverviewFigure[];
+  workflow: WorkflowStep[];
+  status: { reasons: OverviewReason[]; empty: string } | null;
+}

@@ -7,7 +7,6 @@ import type { DownloadFile } from "../backup/download";
 import { loadCore, type Core } from "../core/core";
 import { Desk } from "../state/desk.svelte";
 import { MemoryRepository } from "../storage/testRepository";
-import type { SheetsView } from "./sheetsView";
 
 // pdf.js expects Promise.withResolvers, which node 20 lacks.
 if (!("withResolvers" in Promise)) {
@@ -71,7 +70,7 @@ function pdfBytes(file: DownloadFile | undefined): Uint8Array {
 describe("score sheets", () => {
   it("lists the scheduled matches by time and court and prints exactly them", async () => {
     const { desk, downloads } = await scheduled(["Ana / Bo", "Cy / Dee", "Eli", "Fay"]);
-    const view = desk.read<SheetsView>("sheetsView", { round: desk.sheetRound });
+    const view = desk.read("sheetsView", { round: desk.sheetRound });
     expect(view.showActions).toBe(true);
     expect(view.rounds[0]).toEqual({ value: "all", label: "All rounds" });
     expect(view.printLabel).toBe(`▤ Print ${view.cards.length} sheets`);
@@ -100,7 +99,7 @@ describe("score sheets", () => {
   it("a round without scheduled matches prints the one-page empty document", async () => {
     const { desk, downloads } = await scheduled(["Ana", "Bo", "Cy", "Dee"]);
     desk.sheetRound = "99";
-    const view = desk.read<SheetsView>("sheetsView", { round: desk.sheetRound });
+    const view = desk.read("sheetsView", { round: desk.sheetRound });
     expect(view.printLabel).toBe("▤ Print 0 sheets");
     expect(view.panel?.heading).toBe("No scheduled matches");
     await desk.exportScoreSheetsPdf();

@@ -42,7 +42,7 @@ export function reapplyChanges(
   session.run("open", { tournament: stored });
   for (const { name, args, place } of changes) {
     goTo(session, place);
-    const answer = session.run(name, args);
+    const answer = session.send(name, args);
     if (answer.error || !answer.changed) {
       return { applied: false, view: openInPlace(session, stored, view) };
     }

@@ -9,7 +9,14 @@
 import type { Core } from "../core/core";
 import type { Tournament } from "../core/records";
 import type { DeskAnswer, DeskArgs, DeskSession, DeskView, DocumentAnswer } from "../core/session";
-import { isCommandName, type CommandName } from "../core/commands";
+import {
+  isCommandName,
+  type ArgsFor,
+  type CommandData,
+  type CommandName,
+  type PoolDraft,
+  type ViewButton,
+} from "../core/commands";
 import { HomeList, LIST_FALLBACK } from "../app/homeList.svelte";
 import { readBackupFile } from "../backup/backupReader";
 import { ImportDialog } from "../import/importDialog.svelte";
@@ -54,20 +61,7 @@ function nextFrame(): Promise<void> {
   });
 }
 
-/** A typed but unsaved pool score and its card message. */
-export interface PoolDraft {
-  scoreA: string;
-  scoreB: string;
-  message: string;
-}
-
-/** A button a core view offers: what it says and the command it runs. */
-export interface ViewButton {
-  label: string;
-  command: string;
-  args: DeskArgs;
-  primary: boolean;
-}
+export type { PoolDraft, ViewButton } from "../core/commands";
 
 export interface CreateForm {
   name: string;
@@ -171,7 +165,7 @@ export class Desk {
 
   /** The typed but unsaved pool scores, by match, as the core keeps them. */
   get poolDrafts(): Record<string, PoolDraft> {
-    return this.#view.open ? this.read<Record<string, PoolDraft>>("poolDrafts") : {};
+    return this.#view.open ? this.read("poolDrafts") : {};
   }
 
   /** Moves on with every command, so screens read their views again. */
@@ -190,27 +184,16 @@ export class Desk {
    * Runs a command, first asking the operator the core's question when it
    * has one; null when the operator said no.
    */
-  command<Data = unknown>(name: CommandName, args: DeskArgs = {}): DeskAnswer<Data> | null {
-    const question = this.#session.question(name, args);
-    if (question !== null && !this.#platform.confirm(question)) return null;
-    return this.run<Data>(name, args);
+  command<N extends CommandName>(
+    name: N,
+    ...[args]: ArgsFor<N>
+  ): DeskAnswer<CommandData<N>> | null {
+    return this.#ask(name, args ?? {}) as DeskAnswer<CommandData<N>> | null;
   }
 
   /** Runs a command without a question: shows its notice, saves its change. */
-  run<Data = unknown>(name: CommandName, args: DeskArgs = {}): DeskAnswer<Data> {
-    const filter = this.#view.divisionFilter;
-    const place = { section: this.#view.section, divisionFilter: filter };
-    const withNow = { now: this.#platform.now(), ...args };
-    const answer = this.#session.run<Data>(name, withNow);
-    this.#view = answer.view;
-    if (answer.view.divisionFilter !== filter) this.#resetRounds();
-    if (answer.error) this.notices.showError(answer.error);
-    else if (answer.notice) this.notices.show(answer.notice);
-    if (answer.changed) {
-      this.#changes.add({ name, args: withNow, place });
-      this.saveCurrentTournament();
-    } else this.#revision++;
-    return answer;
+  run<N extends CommandName>(name: N, ...[args]: ArgsFor<N>): DeskAnswer<CommandData<N>> {
+    return this.#perform(name, args ?? {}) as DeskAnswer<CommandData<N>>;
   }
 
   /**
@@ -218,19 +201,20 @@ export class Desk {
    * record (standings draws are settled by the change that shows them); a
    * read that fails shows its sentence.
    */
-  read<Data>(name: CommandName, args: DeskArgs = {}): Data {
+  read<N extends CommandName>(name: N, ...[args]: ArgsFor<N>): CommandData<N> {
+    const given: DeskArgs = args ?? {};
     const revision = this.#revision;
     if (this.#views.revision !== revision) this.#views = { revision, data: new Map() };
     // A view read without arguments is the same for everyone until the next
     // change: the context bar and the section share one reading.
-    const shared = Object.keys(args).length === 0;
-    if (shared && this.#views.data.has(name)) return this.#views.data.get(name) as Data;
-    const answer = this.#session.run<Data>(name, { now: this.#platform.now(), ...args });
+    const shared = Object.keys(given).length === 0;
+    if (shared && this.#views.data.has(name)) return this.#views.data.get(name) as CommandData<N>;
+    const answer = this.#session.send(name, { now: this.#platform.now(), ...given });
     // Screens read while they render, where state must not change: the
     // sentence is shown right after.
     if (answer.error) queueMicrotask(() => this.notices.showError(answer.error));
     if (shared) this.#views.data.set(name, answer.data);
-    return answer.data as Data;
+    return answer.data as CommandData<N>;
   }
 
   /** Runs what a view's button offers; `extra` adds arguments such as the match. */
@@ -250,8 +234,31 @@ export class Desk {
         if (!isCommandName(button.command)) {
           throw new Error(`A view offers an unknown command: ${button.command}`);
         }
-        this.command(button.command, { ...button.args, ...extra });
+        this.#ask(button.command, { ...button.args, ...extra });
     }
+  }
+
+  // The command's question first, when it has one; null when the operator said no.
+  #ask(name: CommandName, args: DeskArgs): DeskAnswer | null {
+    const question = this.#session.question(name, args);
+    if (question !== null && !this.#platform.confirm(question)) return null;
+    return this.#perform(name, args);
+  }
+
+  #perform(name: CommandName, args: DeskArgs): DeskAnswer {
+    const filter = this.#view.divisionFilter;
+    const place = { section: this.#view.section, divisionFilter: filter };
+    const withNow = { now: this.#platform.now(), ...args };
+    const answer = this.#session.send(name, withNow);
+    this.#view = answer.view;
+    if (answer.view.divisionFilter !== filter) this.#resetRounds();
+    if (answer.error) this.notices.showError(answer.error);
+    else if (answer.notice) this.notices.show(answer.notice);
+    if (answer.changed) {
+      this.#changes.add({ name, args: withNow, place });
+      this.saveCurrentTournament();
+    } else this.#revision++;
+    return answer;
   }
 
   // --- Saving ---
@@ -340,7 +347,7 @@ export class Desk {
 
   /** Creates a tournament from the form, stores it and opens it. */
   async createTournament(): Promise<void> {
-    const answer = this.#session.run<{ tournament: Tournament }>("createTournament", {
+    const answer = this.#session.run("createTournament", {
       now: this.#platform.now(),
       ...this.form,
     });
@@ -398,7 +405,7 @@ export class Desk {
 
   /** Offers the open tournament, as it is in memory, as a backup file; false when none was built. */
   downloadBackup(): boolean {
-    const answer = this.#session.run<DownloadFile>("backupFile", { now: this.#platform.now() });
+    const answer = this.#session.run("backupFile", { now: this.#platform.now() });
     if (!answer.data) return false;
     this.#platform.download(answer.data);
     return true;
