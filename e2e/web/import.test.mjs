@@ -1,10 +1,11 @@
 // Importing registration lists in the web edition, end to end in Chromium:
-// files made by independent tools (csv, openpyxl, xlwt, ReportLab) go
+// files made by independent tools (csv, openpyxl, xlwt, ReportLab,
+// LibreOffice) go
 // through the import dialog and land as the right divisions and teams;
 // hostile files each end in a sentence within the time limit, with the
 // tournament, its store and the page's realm unchanged.
 import assert from "node:assert/strict";
-import { mkdtempSync, writeFileSync } from "node:fs";
+import { copyFileSync, mkdtempSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { basename, dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -150,6 +151,14 @@ const CLEAN = [
     ],
   },
   {
+    file: "lakeside.ods",
+    rows: [
+      ["Men's 3.0", "Oto Ka / Pim Lu"],
+      ["Men's 3.0", "Rex Mo / Sid Nu"],
+      ["Women's 4.5", "Uta Po / Vik Qa"],
+    ],
+  },
+  {
     file: "legacy.xls",
     rows: [
       ["Open", "Kai Sun / Leo Tan"],
@@ -216,6 +225,8 @@ describe("importing registration files in the web edition", () => {
 
     const big = join(mkdtempSync(join(tmpdir(), "kovarra-import-")), "big.csv");
     writeFileSync(big, Buffer.alloc(10 * 1024 * 1024 + 1, 0x41));
+    const garbageOds = join(dirname(big), "garbage.ods");
+    copyFileSync(join(FIXTURES, "garbage.xlsx"), garbageOds);
     const sentences = [
       [
         big,
@@ -230,6 +241,7 @@ describe("importing registration files in the web edition", () => {
         "Could not read this workbook: its contents are not in the PDF format.",
       ],
       [join(FIXTURES, "looping-pages.pdf"), /^Could not read this workbook: /],
+      [garbageOds, "Could not read this workbook: its contents are not in the ODS format."],
     ];
     await page.getByRole("button", { name: "↥ Import roster" }).first().click();
     for (const [file, sentence] of sentences) {
@@ -242,12 +254,6 @@ describe("importing registration files in the web edition", () => {
 
     // Garbage named .csv is read as text: whatever it shows, nothing is ready.
     await choose(page, join(FIXTURES, "garbage.csv"));
-    // The zip bomb ends within the time limit, in a sentence.
-    const bomb = await choose(page, join(FIXTURES, "zip-bomb.xlsx"));
-    assert.match(
-      await bomb.locator(".error, .empty").first().innerText(),
-      /^(Could not read this workbook|No rows are ready to import yet)/,
-    );
 
     // Values only: formulas and links give nothing and fetch nothing.
     let dialog = await choose(page, join(FIXTURES, "formulas-links.xlsx"));
@@ -269,6 +275,53 @@ describe("importing registration files in the web edition", () => {
     assert.deepEqual(await storedTeams(page), before);
     assert.deepEqual(outside, []);
     assert.deepEqual(alerts, []);
+  });
+
+  it("stops a workbook that takes too long and keeps the desk responsive", async () => {
+    // The zip bomb's worksheet names shared strings that inflate to about
+    // 200 MB, which takes the reader many seconds; the test shortens the
+    // limit to 2 s through the address's test-only option.
+    session = await openPage(browser, { url: `${site.url}?test-import-limit-ms=2000` });
+    const { page, problems } = session;
+    await createTournament(page);
+    const before = await storedTeams(page);
+    const storeBefore = await page.evaluate(() => localStorage.getItem("kovarra:tournaments"));
+    await page.getByRole("button", { name: "↥ Import roster" }).first().click();
+    const dialog = importDialog(page);
+    // Count the page's animation frames while the worker reads the bomb.
+    await page.evaluate(() => {
+      const w = /** @type {any} */ (window);
+      w.framesDuringImport = 0;
+      const tick = () => {
+        w.framesDuringImport += 1;
+        if (!document.querySelector('[role="dialog"] .error')) requestAnimationFrame(tick);
+      };
+      requestAnimationFrame(tick);
+    });
+    const started = Date.now();
+    await choose(page, join(FIXTURES, "zip-bomb.xlsx"));
+    const waited = Date.now() - started;
+    assert.equal(
+      await dialog.locator(".error").innerText(),
+      "Could not read this workbook: reading it took longer than 2 seconds, so it was stopped.",
+    );
+    assert.ok(waited >= 2000, `answered after ${waited} ms`);
+    // The desk kept drawing while the worker was busy, and still answers.
+    const frames = await page.evaluate(() => /** @type {any} */ (window).framesDuringImport);
+    assert.ok(frames >= 10, `${frames} frames drawn during the inspection`);
+    assert.ok(await dialog.getByRole("button", { name: "Import 0 teams" }).isDisabled());
+    await dialog.getByRole("button", { name: "Use pasted text" }).click();
+    await dialog
+      .getByLabel("Paste teams and divisions")
+      .fill("Division,Team\nOpen,Ann Lee / Bo Ng");
+    assert.deepEqual(await reviewRows(dialog), [["Open", "Ann Lee / Bo Ng"]]);
+    await dialog.getByRole("button", { name: "Cancel" }).click();
+    assert.deepEqual(await storedTeams(page), before);
+    assert.equal(
+      await page.evaluate(() => localStorage.getItem("kovarra:tournaments")),
+      storeBefore,
+    );
+    assert.deepEqual(problems, []);
   });
 
   it("imports pasted text into the division in view and offers the template", async () => {

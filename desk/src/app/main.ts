@@ -10,6 +10,7 @@ import { createBrowserRepository } from "../storage/browserStore";
 import { findSqlBridge } from "../storage/sqlBridge";
 import { startOfflineWorker } from "../offline/registration";
 import { updateOffer } from "../offline/updateOffer.svelte";
+import { createWorkerInspector, testInspectionLimit } from "../import/inspector";
 
 const target = document.getElementById("app");
 if (!target) throw new Error("The page has no #app element.");
@@ -21,7 +22,9 @@ const repository = chooseRepository(bridge, createBrowserRepository);
 startOfflineWorker(bridge !== undefined, () => updateOffer.offer());
 
 try {
-  const desk = new Desk(await loadCore(), repository);
+  // Only end-to-end tests shorten the import's time limit, in the address.
+  const importInspector = createWorkerInspector(testInspectionLimit(location.search));
+  const desk = new Desk(await loadCore(), repository, undefined, importInspector);
   watchWindowEvents(window, desk);
   if (bridge) exposeSaveSettling(window, desk);
   exposeForAutomation(bridge, { repository, refreshList: () => desk.refreshTournamentList() });

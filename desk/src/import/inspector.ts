@@ -8,8 +8,29 @@ import type { ImportReview } from "./review";
 /** How long one inspection may take. */
 export const INSPECTION_LIMIT_MS = 20_000;
 
-export const TOO_SLOW =
-  "Could not read this workbook: reading it took longer than 20 seconds, so it was stopped.";
+/** The answer to an inspection stopped at its time limit. */
+export function tooSlowSentence(limitMs: number): string {
+  const seconds = limitMs / 1000;
+  return (
+    `Could not read this workbook: reading it took longer than ${seconds} ` +
+    `second${seconds === 1 ? "" : "s"}, so it was stopped.`
+  );
+}
+
+/** The page address's option that end-to-end tests use to reach the limit quickly. */
+export const TEST_LIMIT_OPTION = "test-import-limit-ms";
+
+/**
+ * The shorter time limit an end-to-end test asks for in the page's address
+ * (`?test-import-limit-ms=2000`), or undefined. It can only shorten the
+ * limit, and only to 100 ms or more.
+ */
+export function testInspectionLimit(search: string): number | undefined {
+  const asked = new URLSearchParams(search).get(TEST_LIMIT_OPTION);
+  if (asked === null || !/^\d+$/.test(asked)) return undefined;
+  const limit = Number(asked);
+  return limit >= 100 && limit < INSPECTION_LIMIT_MS ? limit : undefined;
+}
 
 export interface Inspector {
   inspectFile(file: File, context: InspectionContext): Promise<ImportReview>;
@@ -29,13 +50,17 @@ function errorReview(sourceName: string, sentence: string): ImportReview {
   };
 }
 
-function runInWorker(request: InspectRequest, transfer: Transferable[]): Promise<ImportReview> {
+function runInWorker(
+  request: InspectRequest,
+  transfer: Transferable[],
+  limitMs: number,
+): Promise<ImportReview> {
   return new Promise((resolve, reject) => {
     const worker = new Worker(new URL("./inspectWorker.ts", import.meta.url), { type: "module" });
     const timer = setTimeout(() => {
       worker.terminate();
-      resolve(errorReview(request.name, TOO_SLOW));
-    }, INSPECTION_LIMIT_MS);
+      resolve(errorReview(request.name, tooSlowSentence(limitMs)));
+    }, limitMs);
     worker.onmessage = (event: MessageEvent<InspectAnswer>) => {
       if (typeof event.data !== "object" || event.data === null || !("ok" in event.data)) return;
       clearTimeout(timer);
@@ -53,24 +78,28 @@ function runInWorker(request: InspectRequest, transfer: Transferable[]): Promise
   });
 }
 
-/** The inspector of the browser: one worker per inspection. */
-export const workerInspector: Inspector = {
-  async inspectFile(file, context) {
-    // The size rule comes before any byte is read: a file too large is sent
-    // without its contents, and the core answers with its sentence.
-    const tooLarge = file.size > 10 * 1024 * 1024;
-    const bytes = tooLarge ? new Uint8Array() : new Uint8Array(await file.arrayBuffer());
-    const request: InspectRequest = {
-      kind: "file",
-      name: file.name,
-      type: file.type,
-      size: file.size,
-      bytes,
-      context,
-    };
-    return runInWorker(request, [bytes.buffer]);
-  },
-  inspectText(text, context) {
-    return runInWorker({ kind: "text", text, name: "pasted.csv", context }, []);
-  },
-};
+/** The inspector of the browser: one worker per inspection, each stopped at `limitMs`. */
+export function createWorkerInspector(limitMs = INSPECTION_LIMIT_MS): Inspector {
+  return {
+    async inspectFile(file, context) {
+      // The size rule comes before any byte is read: a file too large is sent
+      // without its contents, and the core answers with its sentence.
+      const tooLarge = file.size > 10 * 1024 * 1024;
+      const bytes = tooLarge ? new Uint8Array() : new Uint8Array(await file.arrayBuffer());
+      const request: InspectRequest = {
+        kind: "file",
+        name: file.name,
+        type: file.type,
+        size: file.size,
+        bytes,
+        context,
+      };
+      return runInWorker(request, [bytes.buffer], limitMs);
+    },
+    inspectText(text, context) {
+      return runInWorker({ kind: "text", text, name: "pasted.csv", context }, [], limitMs);
+    },
+  };
+}
+
+export const workerInspector: Inspector = createWorkerInspector();

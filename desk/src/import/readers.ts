@@ -15,18 +15,20 @@ interface DeliveredSheet {
 
 export async function readSpreadsheet(bytes: Uint8Array): Promise<{ sheets: DeliveredSheet[] }> {
   const XLSX = await import("@e965/xlsx");
-  const workbook = XLSX.read(bytes, {
-    type: "array",
-    cellFormula: false,
-    cellHTML: false,
-    cellNF: false,
-    cellStyles: false,
-    cellDates: false,
-    bookVBA: false,
-    bookFiles: false,
-    WTF: false,
-    sheetRows: ROW_LIMIT,
-  });
+  const workbook = quietly(() =>
+    XLSX.read(bytes, {
+      type: "array",
+      cellFormula: false,
+      cellHTML: false,
+      cellNF: false,
+      cellStyles: false,
+      cellDates: false,
+      bookVBA: false,
+      bookFiles: false,
+      WTF: false,
+      sheetRows: ROW_LIMIT,
+    }),
+  );
   const sheets: DeliveredSheet[] = [];
   for (const name of workbook.SheetNames) {
     const sheet = Object.hasOwn(workbook.Sheets, name) ? workbook.Sheets[name] : undefined;
@@ -51,6 +53,20 @@ export async function readSpreadsheet(bytes: Uint8Array): Promise<{ sheets: Deli
     });
   }
   return { sheets };
+}
+
+// Runs `read` with the worker's console.error silenced: the spreadsheet
+// reader reports number formats it cannot render (LibreOffice writes such
+// currency styles into every .ods) there, which a values-only read ignores.
+// The worker is this inspection's own and ends with it.
+function quietly<T>(read: () => T): T {
+  const error = console.error;
+  console.error = () => {};
+  try {
+    return read();
+  } finally {
+    console.error = error;
+  }
 }
 
 // The cell's displayed text, else its value written as text.

@@ -20,6 +20,7 @@ import {
 import { HomeList, LIST_FALLBACK } from "../app/homeList.svelte";
 import { readBackupFile } from "../backup/backupReader";
 import { ImportDialog } from "../import/importDialog.svelte";
+import { workerInspector, type Inspector } from "../import/inspector";
 import { offerDownload, type DownloadFile } from "../backup/download";
 import { deliverPdf } from "../documents/deliverPdf";
 import { canMakeDocumentsOffThread, makeDocumentOffThread } from "../documents/documentClient";
@@ -97,7 +98,7 @@ const CLOSED_VIEW: DeskView = {
 export class Desk {
   readonly notices = new Notices();
   readonly list = new HomeList();
-  readonly importDialog = new ImportDialog();
+  readonly importDialog: ImportDialog;
   readonly #core: Core;
   readonly #session: DeskSession;
   readonly #repository: TournamentRepository;
@@ -128,7 +129,13 @@ export class Desk {
   // The documents' faces made ready in the core once: "" or the failure sentence.
   #documentFonts: Promise<string> | undefined;
 
-  constructor(core: Core, repository: TournamentRepository, platform = browserPlatform) {
+  constructor(
+    core: Core,
+    repository: TournamentRepository,
+    platform = browserPlatform,
+    importInspector: Inspector = workerInspector,
+  ) {
+    this.importDialog = new ImportDialog(importInspector);
     this.#core = core;
     this.#session = core.createSession();
     this.#repository = repository;
