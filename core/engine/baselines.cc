@@ -65,11 +65,6 @@ PoolGenerationBaseline buildPoolBaseline(const Tournament& t, std::string_view d
   return b;
 }
 
-DivisionScheduleBaseline buildDivisionScheduleBaseline(const Tournament& t,
-                                                       const Division& division) {
-  return snapshot(t, division, poolMembers(t));
-}
-
 ScheduleGenerationBaseline buildScheduleBaseline(const Tournament& t) {
   const auto members = poolMembers(t);
   ScheduleGenerationBaseline b;

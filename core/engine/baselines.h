@@ -17,10 +17,6 @@ PoolGenerationBaseline buildPoolBaseline(const Tournament& t, std::string_view d
 // The schedule baseline: the court count and a snapshot of every division.
 ScheduleGenerationBaseline buildScheduleBaseline(const Tournament& t);
 
-// The snapshot of one division that the schedule baseline keeps.
-DivisionScheduleBaseline buildDivisionScheduleBaseline(const Tournament& t,
-                                                       const Division& division);
-
 struct CompletedBaselines {
   Tournament tournament;
   bool changed = false;

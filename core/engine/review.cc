@@ -159,12 +159,12 @@ bool layoutsDiffer(const std::vector<PoolLayoutEntry>& a, const std::vector<Pool
 
 // Appends the reasons one division's part of the schedule would be rebuilt
 // for, and raises `rebuild` when its pool matches must be rebuilt.
-void addDivisionScheduleReasons(const Tournament& t, const Division& d,
+// `now` is the division's snapshot as a schedule generated now would keep it.
+void addDivisionScheduleReasons(const Division& d, const DivisionScheduleBaseline& now,
                                 const DivisionScheduleBaseline& then,
                                 std::vector<ChangeReason>& reasons, bool& rebuild) {
   const std::string& id = *d.id;
   const std::string name = d.name.value_or("");
-  const DivisionScheduleBaseline now = buildDivisionScheduleBaseline(t, d);
 
   const Ids labels = changedSettings(now, then);
   const bool poolCountChanged =
@@ -275,11 +275,16 @@ ScheduleReview reviewScheduleGeneration(const Tournament& t) {
     review.rebuildPoolMatches = true;
   }
   if (baseline->divisions) {
+    // Every division's current snapshot at once: the pool members are
+    // gathered once, not once per division.
+    const ScheduleGenerationBaseline current = buildScheduleBaseline(t);
     for (const Division& d : t.divisions) {
       if (d.verbatim || !d.id) continue;
       const DivisionScheduleBaseline* entry = baseline->divisions->find(*d.id);
-      if (!entry) continue;
-      addDivisionScheduleReasons(t, d, *entry, review.reasons, review.rebuildPoolMatches);
+      const DivisionScheduleBaseline* now =
+          current.divisions ? current.divisions->find(*d.id) : nullptr;
+      if (!entry || !now) continue;
+      addDivisionScheduleReasons(d, *now, *entry, review.reasons, review.rebuildPoolMatches);
     }
   }
   if (!scheduled && review.reasons.empty()) {

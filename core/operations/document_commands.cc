@@ -45,9 +45,14 @@ Answer sheetsViewCommand(DeskSession& session, const json::object& args) {
   if (!session.isOpen()) return Answer{};
   std::string round = textArg(args, "round");
   if (round.empty()) round = "all";
+  // {limit?: count of preview cards to make}
+  std::optional<std::size_t> limit;
+  if (const std::optional<double> n = numberArg(args, "limit"); n && *n >= 0 && *n < 1e9) {
+    limit = static_cast<std::size_t>(*n);
+  }
   Answer a;
-  a.data = [&session, round = std::move(round)](JsonWriter& w) {
-    writeSheetsView(w, session, round);
+  a.data = [&session, round = std::move(round), limit](JsonWriter& w) {
+    writeSheetsView(w, session, round, limit);
   };
   return a;
 }

@@ -101,25 +101,35 @@ Answer poolsViewCommand(DeskSession& session, const json::object&) {
   return a;
 }
 
-// {rows?: "all"}: "all" lists the completed matches too, whatever the display
-// (the desk asks for them while a team is being found).
+// A count of list items to make, when the arguments ask for one.
+std::optional<std::size_t> limitArg(const json::object& args) {
+  const std::optional<double> n = numberArg(args, "limit");
+  if (!n || !(*n >= 0) || *n >= 1e9) return std::nullopt;
+  return static_cast<std::size_t>(*n);
+}
+
+// {rows?: "all", limit?: count of rows to make}: "all" lists the completed
+// matches too, whatever the display (the desk asks for them while a team is
+// being found).
 Answer scheduleViewCommand(DeskSession& session, const json::object& args) {
   if (!session.isOpen()) return Answer{};
   const bool everyRow = textArg(args, "rows") == "all";
   Answer a;
-  a.data = [view = scheduleView(session, everyRow)](JsonWriter& w) { writeScheduleView(w, view); };
+  a.data = [view = scheduleView(session, everyRow, limitArg(args))](JsonWriter& w) {
+    writeScheduleView(w, view);
+  };
   return a;
 }
 
-// {round: "all" | "<n>"}; the boxes show the session's drafts.
+// {round: "all" | "<n>", limit?: count of cards to make}; the boxes show the
+// session's drafts.
 Answer resultsViewCommand(DeskSession& session, const json::object& args) {
   if (!session.isOpen()) return Answer{};
   std::string round = textArg(args, "round");
   if (round.empty()) round = "all";
   Answer a;
-  a.data = [view = resultsView(session, session.poolDrafts(), round)](JsonWriter& w) {
-    writeResultsView(w, view);
-  };
+  a.data = [view = resultsView(session, session.poolDrafts(), round, limitArg(args))](
+               JsonWriter& w) { writeResultsView(w, view); };
   return a;
 }
 

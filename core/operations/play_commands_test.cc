@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 #include <map>
@@ -165,6 +166,16 @@ TEST(PlayCommands, ScheduleRowsCarryDateLinesOnTimeChangesAndCourtBadges) {
   EXPECT_EQ(v.at("rows").as_array().size(), 9u);
   EXPECT_TRUE(v.at("panel").is_null());
   EXPECT_EQ(str(v.at("display")), "scheduled");
+  // A list drawn as it scrolls asks for its first rows only, counting them all.
+  const json::object first =
+      run(s, "scheduleView", {{"rows", "all"}, {"limit", 4}}).at("data").as_object();
+  ASSERT_EQ(first.at("rows").as_array().size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(first.at("rows").at(i), v.at("rows").at(i));
+  EXPECT_EQ(first.at("rowCount").as_double(), 9);
+  EXPECT_TRUE(first.at("panel").is_null());
+  v = run(s, "scheduleView", {{"limit", 4}}).at("data").as_object();
+  EXPECT_EQ(v.at("rowCount").as_double(), 0);
+  EXPECT_EQ(str(v.at("panel").at("heading")), "No scheduled matches remaining");
   run(s, "setScheduleDisplay", {{"display", "all"}});
   v = run(s, "scheduleView").at("data").as_object();
   EXPECT_EQ(v.at("rows").as_array().size(), 9u);
@@ -213,8 +224,20 @@ TEST(PlayCommands, ResultsViewFiltersRoundsAndShowsDraftsBeforeStoredScores) {
   EXPECT_EQ(texts(v.at("rounds").as_array(), "label"),
             (std::vector<std::string>{"All rounds", "Round 1", "Round 2", "Round 3"}));
   EXPECT_EQ(v.at("cards").as_array().size(), 6u);
+  EXPECT_EQ(v.at("cardCount").as_double(), 6);
+  // A list drawn as it scrolls asks for the first cards only, in the same order.
+  const json::array all = v.at("cards").as_array();
+  for (const double limit : {0.0, 2.0, 6.0, 50.0}) {
+    const json::object part = run(s, "resultsView", {{"limit", limit}}).at("data").as_object();
+    const json::array& cards = part.at("cards").as_array();
+    ASSERT_EQ(cards.size(), std::min<std::size_t>(6, std::size_t(limit))) << limit;
+    for (std::size_t i = 0; i < cards.size(); ++i) EXPECT_EQ(cards.at(i), all.at(i)) << limit;
+    EXPECT_EQ(part.at("cardCount").as_double(), 6) << limit;
+    EXPECT_TRUE(part.at("panel").is_null()) << limit;
+  }
   v = run(s, "resultsView", {{"round", "3"}}).at("data").as_object();
   EXPECT_TRUE(v.at("cards").as_array().empty());
+  EXPECT_EQ(v.at("cardCount").as_double(), 0);
   EXPECT_EQ(str(v.at("panel").at("heading")), "No matches waiting for results");
 
   v = run(s, "resultsView", {{"round", "1"}}).at("data").as_object();

@@ -41,7 +41,7 @@ bool spansManyDays(const std::vector<const Match*>& scheduled, std::string_view 
 }  // namespace
 
 ResultsView resultsView(const DeskSession& session, const PoolScoreDrafts& drafts,
-                        std::string_view round) {
+                        std::string_view round, std::optional<std::size_t> limit) {
   const Tournament& t = session.tournament();
   const DivisionScope scope = session.divisionScope();
   const TeamNames names(t);
@@ -70,6 +70,8 @@ ResultsView resultsView(const DeskSession& session, const PoolScoreDrafts& draft
   const bool manyDays = spansManyDays(scheduled, round);
   for (const Match* m : scheduled) {
     if (round != "all" && numberText(m->roundNumber) != round) continue;
+    ++view.cardCount;
+    if (limit && view.cards.size() >= *limit) continue;
     const std::string id = m->id.value_or("");
     const auto draft = drafts.find(id);
     const ResultCardState state =
@@ -88,7 +90,7 @@ ResultsView resultsView(const DeskSession& session, const PoolScoreDrafts& draft
     card.footer = divisionName(t, m->divisionId.value_or("")) + " — " + matchLabel(t, *m);
     view.cards.push_back(std::move(card));
   }
-  if (view.cards.empty()) {
+  if (view.cardCount == 0) {
     view.panel = Panel{"✓",
                        "No matches waiting for results",
                        "Generate and schedule pool matches first.",
@@ -126,6 +128,7 @@ void writeResultsView(JsonWriter& w, const ResultsView& view) {
     w.endObject();
   }
   w.endArray();
+  numberField(w, "cardCount", static_cast<double>(view.cardCount));
   writePanel(w, view.panel);
   w.endObject();
 }

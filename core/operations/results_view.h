@@ -4,6 +4,7 @@
 // message and footer; or the panel leading to the schedule.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,13 +47,16 @@ struct ResultsView {
   std::vector<Option> rounds;  // "All rounds", then each round
   bool showStandingsButton = false;
   std::vector<ResultCard> cards;
+  std::size_t cardCount = 0;  // the cards of the round, also those past `limit`
   std::optional<Panel> panel;
 };
 
 // What the results screen shows for round filter `round`, its boxes showing
-// `drafts` before the stored scores. REQUIRES: session.isOpen().
+// `drafts` before the stored scores; with `limit`, only the first `limit`
+// cards are made (a long list drawn as it scrolls asks for those it draws).
+// REQUIRES: session.isOpen().
 ResultsView resultsView(const DeskSession& session, const PoolScoreDrafts& drafts,
-                        std::string_view round);
+                        std::string_view round, std::optional<std::size_t> limit = std::nullopt);
 
 void writeResultsView(JsonWriter& w, const ResultsView& view);
 

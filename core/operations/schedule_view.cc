@@ -8,7 +8,8 @@
 
 namespace kovarra {
 
-ScheduleView scheduleView(const DeskSession& session, bool everyRow) {
+ScheduleView scheduleView(const DeskSession& session, bool everyRow,
+                          std::optional<std::size_t> limit) {
   const Tournament& t = session.tournament();
   const DivisionScope scope = session.divisionScope();
   const TeamNames names(t);
@@ -39,6 +40,8 @@ ScheduleView scheduleView(const DeskSession& session, bool everyRow) {
   for (const Match* m : scheduled) {
     const bool completed = m->status == "completed";
     if (!showAll && !everyRow && completed) continue;
+    ++view.rowCount;
+    if (limit && view.rows.size() >= *limit) continue;
     const std::string time = formatClockTime(*m->scheduledStartTime);
     ScheduleRow row;
     row.matchId = m->id.value_or("");
@@ -55,7 +58,7 @@ ScheduleView scheduleView(const DeskSession& session, bool everyRow) {
     first = false;
   }
 
-  if (!view.rows.empty()) return view;
+  if (view.rowCount > 0) return view;
   const std::string scopeText = scope.allDivisionsMode ? "all divisions" : "this division";
   if (hasSchedule) {
     view.panel = Panel{"✓",
@@ -111,6 +114,7 @@ void writeScheduleView(JsonWriter& w, const ScheduleView& view) {
     w.endObject();
   }
   w.endArray();
+  numberField(w, "rowCount", static_cast<double>(view.rowCount));
   writePanel(w, view.panel);
   w.endObject();
 }

@@ -7,6 +7,7 @@
 // panel shown when no row is.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,12 +41,16 @@ struct ScheduleView {
   bool showPrint = false;
   bool showScoreSheetsButton = false;
   std::vector<ScheduleRow> rows;
+  std::size_t rowCount = 0;  // the rows listed, also those past `limit`
   std::optional<Panel> panel;
 };
 
 // What the schedule screen shows; with `everyRow`, the completed matches are
-// listed whatever the display. REQUIRES: session.isOpen().
-ScheduleView scheduleView(const DeskSession& session, bool everyRow = false);
+// listed whatever the display; with `limit`, only the first `limit` rows are
+// made (a long list drawn as it scrolls asks for those it draws).
+// REQUIRES: session.isOpen().
+ScheduleView scheduleView(const DeskSession& session, bool everyRow = false,
+                          std::optional<std::size_t> limit = std::nullopt);
 
 void writeScheduleView(JsonWriter& w, const ScheduleView& view);
 

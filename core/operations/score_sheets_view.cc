@@ -86,7 +86,8 @@ ScoreSheetsInput scoreSheetsInput(const Tournament& t, const std::vector<const M
   return input;
 }
 
-void writeSheetsView(JsonWriter& w, const DeskSession& session, std::string_view round) {
+void writeSheetsView(JsonWriter& w, const DeskSession& session, std::string_view round,
+                     std::optional<std::size_t> limit) {
   const Tournament& t = session.tournament();
   const DivisionScope scope = session.divisionScope();
   bool scopeHasPools = !scope.divisionIds.empty();
@@ -134,7 +135,9 @@ void writeSheetsView(JsonWriter& w, const DeskSession& session, std::string_view
   w.boolean(t.divisions.empty());
   w.key("cards");
   w.beginArray();
-  for (const Match* m : listed) {
+  const std::size_t made = limit ? std::min(*limit, listed.size()) : listed.size();
+  for (std::size_t i = 0; i < made; ++i) {
+    const Match* m = listed[i];
     w.beginObject();
     field(w, "id", m->id.value_or(""));
     field(w, "court", courtText(*m, ""));
@@ -145,6 +148,8 @@ void writeSheetsView(JsonWriter& w, const DeskSession& session, std::string_view
     w.endObject();
   }
   w.endArray();
+  w.key("cardCount");
+  w.number(static_cast<double>(listed.size()));
   w.key("panel");
   if (listed.empty()) {
     w.beginObject();

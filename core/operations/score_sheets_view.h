@@ -4,6 +4,8 @@
 // are drawn from, in the same order.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -25,8 +27,11 @@ std::vector<const Match*> listedScoreSheetMatches(const DeskSession& session,
 ScoreSheetsInput scoreSheetsInput(const Tournament& t, const std::vector<const Match*>& matches);
 
 // The score sheets screen for round filter `round`: the header (heading,
-// round chooser, print button), the preview cards or the empty panel.
+// round chooser, print button), the preview cards or the empty panel; with
+// `limit`, only the first `limit` preview cards (a long list drawn as it
+// scrolls asks for those it draws), and `cardCount` counts them all.
 // REQUIRES: session.isOpen().
-void writeSheetsView(JsonWriter& w, const DeskSession& session, std::string_view round);
+void writeSheetsView(JsonWriter& w, const DeskSession& session, std::string_view round,
+                     std::optional<std::size_t> limit = std::nullopt);
 
 }  // namespace kovarra

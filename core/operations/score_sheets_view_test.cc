@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <boost/json/parse.hpp>
+
 #include "core/operations/schedule_document.h"
 
 namespace kovarra {
@@ -75,6 +78,29 @@ TEST(ScoreSheetsList, OrdersByTimeThenCourtKeepingTiesAndFollowsScopeAndRound) {
   EXPECT_TRUE(listedScoreSheetMatches(session, "3").empty());
   session.selectDivision("d2");
   EXPECT_EQ(ids(listedScoreSheetMatches(session, "all")), std::vector<std::string>{"m3"});
+}
+
+TEST(ScoreSheetsView, ALimitMakesTheFirstPreviewCardsAndCountsThemAll) {
+  DeskSession session(DeskEnvironment{});
+  (void)session.open(tournament());
+  session.navigateTo("sheets");
+  const auto view = [&](std::optional<std::size_t> limit) {
+    JsonWriter w;
+    writeSheetsView(w, session, "all", limit);
+    return boost::json::parse(w.take()).as_object();
+  };
+  const boost::json::object all = view(std::nullopt);
+  ASSERT_EQ(all.at("cards").as_array().size(), 6u);
+  EXPECT_EQ(all.at("cardCount").as_double(), 6);
+  for (const std::size_t limit : {0u, 2u, 6u, 9u}) {
+    const boost::json::object part = view(limit);
+    const boost::json::array& cards = part.at("cards").as_array();
+    ASSERT_EQ(cards.size(), std::min<std::size_t>(limit, 6)) << limit;
+    for (std::size_t i = 0; i < cards.size(); ++i) EXPECT_EQ(cards.at(i), all.at("cards").at(i));
+    EXPECT_EQ(part.at("cardCount").as_double(), 6) << limit;
+    EXPECT_EQ(part.at("printLabel"), all.at("printLabel")) << limit;
+    EXPECT_TRUE(part.at("panel").is_null()) << limit;
+  }
 }
 
 TEST(ScoreSheetsInput, MissingReferencesPrintTheirFallbacks) {

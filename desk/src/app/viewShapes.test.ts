@@ -95,6 +95,7 @@ describe("the competition views match their TypeScript shapes", () => {
         showPrint: true,
         showScoreSheetsButton: true,
         rows: true,
+        rowCount: true,
         panel: true,
       }),
     );
@@ -123,6 +124,7 @@ describe("the competition views match their TypeScript shapes", () => {
         rounds: true,
         showStandingsButton: true,
         cards: true,
+        cardCount: true,
         panel: true,
       }),
     );

@@ -154,14 +154,14 @@ export interface Commands {
   >;
   setScheduleDisplay: Command<{ display: "scheduled" | "all" }>;
   poolsView: Command<None, PoolsView>;
-  scheduleView: Command<{ rows?: "all" }, ScheduleView>;
+  scheduleView: Command<{ rows?: "all"; limit?: number }, ScheduleView>;
   /** `round`: "all" or a round number as text. */
-  resultsView: Command<{ round: string }, ResultsView>;
+  resultsView: Command<{ round: string; limit?: number }, ResultsView>;
   standingsView: Command<None, StandingsView>;
   playoffsView: Command<None, PlayoffsView>;
   poolDrafts: Command<None, Record<string, PoolDraft>>;
   dropPoolDraft: Command<{ matchId: string }>;
-  sheetsView: Command<{ round: string }, SheetsView>;
+  sheetsView: Command<{ round: string; limit?: number }, SheetsView>;
   commitImportReview: Command<{ review: ImportReview }>;
   openNextPrerequisite: Command<None>;
 }

@@ -41,6 +41,9 @@ export interface ResultsView {
   round: string;
   rounds: RoundOption[];
   showStandingsButton: boolean;
+  /** The round's cards; only the first `limit` when the view was asked for a limit. */
   cards: ResultCardView[];
+  /** How many cards the round has, also those past the limit. */
+  cardCount: number;
   panel: PanelView | null;
 }

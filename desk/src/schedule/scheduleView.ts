@@ -26,7 +26,10 @@ export interface ScheduleView {
   action: ViewButton | null;
   showPrint: boolean;
   showScoreSheetsButton: boolean;
+  /** The rows listed; only the first `limit` when the view was asked for a limit. */
   rows: ScheduleRowView[];
+  /** How many rows are listed, also those past the limit. */
+  rowCount: number;
   panel: PanelView | null;
 }
 
@@ -36,6 +39,6 @@ export interface ScheduleView {
  * shows only the scheduled ones.
  */
 export function findStatus(view: ScheduleView, shown: number): string {
-  const counted = `${shown} of ${view.rows.length} shown`;
+  const counted = `${shown} of ${view.rowCount} shown`;
   return view.display === "all" ? counted : `${counted}, completed matches included`;
 }

@@ -20,6 +20,9 @@ export interface SheetsView {
   rounds: RoundOption[];
   printLabel: string;
   showResultsButton: boolean;
+  /** The listed matches' cards; only the first `limit` when the view was asked for a limit. */
   cards: SheetCardView[];
+  /** How many matches are listed, also those past the limit. */
+  cardCount: number;
   panel: PanelView | null;
 }
