@@ -163,5 +163,10 @@ describe("desk session", () => {
     expect(() => session.run("no-such-command" as CommandName)).toThrow(
       "Unknown desk command: no-such-command",
     );
+    // The core refuses it too, as a thrown Error, and the session still works.
+    expect(() => session.question("no-such-command" as CommandName)).toThrow(
+      "Unknown desk command: no-such-command",
+    );
+    expect(session.run("generateSchedule").error).toBe("Generate pools for all divisions first.");
   });
 });
