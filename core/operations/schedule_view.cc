@@ -8,10 +8,38 @@
 
 namespace kovarra {
 
+std::vector<ScheduleRow> scheduleRows(const Tournament& t,
+                                      const std::vector<const Match*>& scheduled,
+                                      bool withCompleted) {
+  const TeamNames names(t);
+  std::vector<ScheduleRow> rows;
+  std::string previousTime;
+  bool first = true;
+  for (const Match* m : scheduled) {
+    const bool completed = m->status == "completed";
+    if (!withCompleted && completed) continue;
+    const std::string time = formatClockTime(*m->scheduledStartTime);
+    ScheduleRow row;
+    row.match = m;
+    row.matchId = m->id.value_or("");
+    row.time = time;
+    row.date = first || time != previousTime ? formatScheduleDate(*m->scheduledStartTime) : "";
+    row.court = "C" + numberText(m->courtNumber);
+    row.divisionName = divisionName(t, m->divisionId.value_or(""));
+    row.matchLabel = matchLabel(t, *m);
+    row.teams = names(m->teamAId) + " vs " + names(m->teamBId);
+    row.status = completed ? "Completed" : "Scheduled";
+    row.completed = completed;
+    rows.push_back(std::move(row));
+    previousTime = time;
+    first = false;
+  }
+  return rows;
+}
+
 ScheduleView scheduleView(const DeskSession& session) {
   const Tournament& t = session.tournament();
   const DivisionScope scope = session.divisionScope();
-  const TeamNames names(t);
   const std::vector<const Match*> scheduled = scheduledMatches(scopeMatches(session));
   const bool hasSchedule = !scheduled.empty();
   const bool poolsReady = divisionsHavePools(scope.divisionIds, t.pools);
@@ -31,29 +59,11 @@ ScheduleView scheduleView(const DeskSession& session) {
   view.showDisplayPicker = hasSchedule;
   view.display = showAll ? "all" : "scheduled";
   if (actionShown) view.action = action;
-  view.showPrint = hasSchedule;
-  view.showScoreSheetsButton = !anyDivision;
+  view.displayOptions = {Option{"scheduled", "Scheduled"}, Option{"all", "Show all"}};
+  if (hasSchedule) view.printLabel = "Print schedule";
+  if (!anyDivision) view.nextButton = nextStep("Score sheets →", "sheets");
 
-  std::string previousTime;
-  bool first = true;
-  for (const Match* m : scheduled) {
-    const bool completed = m->status == "completed";
-    if (!showAll && completed) continue;
-    const std::string time = formatClockTime(*m->scheduledStartTime);
-    ScheduleRow row;
-    row.matchId = m->id.value_or("");
-    row.time = time;
-    row.date = first || time != previousTime ? formatScheduleDate(*m->scheduledStartTime) : "";
-    row.court = "C" + numberText(m->courtNumber);
-    row.divisionName = divisionName(t, m->divisionId.value_or(""));
-    row.matchLabel = matchLabel(t, *m);
-    row.teams = names(m->teamAId) + " vs " + names(m->teamBId);
-    row.status = completed ? "Completed" : "Scheduled";
-    row.completed = completed;
-    view.rows.push_back(std::move(row));
-    previousTime = time;
-    first = false;
-  }
+  view.rows = scheduleRows(t, scheduled, showAll);
 
   if (!view.rows.empty()) return view;
   const std::string scopeText = scope.allDivisionsMode ? "all divisions" : "this division";
@@ -93,8 +103,13 @@ void writeScheduleView(JsonWriter& w, const ScheduleView& view) {
   textField(w, "display", view.display);
   w.key("action");
   writeButtonOrNull(w, view.action);
-  flagField(w, "showPrint", view.showPrint);
-  flagField(w, "showScoreSheetsButton", view.showScoreSheetsButton);
+  w.key("displayOptions");
+  w.beginArray();
+  for (const Option& o : view.displayOptions) writeOption(w, o);
+  w.endArray();
+  textField(w, "printLabel", view.printLabel);
+  w.key("nextButton");
+  writeButtonOrNull(w, view.nextButton);
   w.key("rows");
   w.beginArray();
   for (const ScheduleRow& row : view.rows) {

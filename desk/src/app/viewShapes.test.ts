@@ -23,7 +23,8 @@ import type {
   PlayoffSideView,
   PlayoffsView,
 } from "../playoffs/playoffsView";
-import { scheduledDesk } from "../results/testDesk";
+import type { SheetsView } from "../sheets/sheetsView";
+import { deskWithTeams, scheduledDesk } from "../results/testDesk";
 
 let core: Core;
 beforeAll(async () => {
@@ -59,7 +60,7 @@ describe("the competition views match their TypeScript shapes", () => {
         actionButton: true,
         showToolbar: true,
         body: true,
-        showScheduleButton: true,
+        nextButton: true,
         sections: true,
         panel: true,
       }),
@@ -92,12 +93,18 @@ describe("the competition views match their TypeScript shapes", () => {
         showDisplayPicker: true,
         display: true,
         action: true,
-        showPrint: true,
-        showScoreSheetsButton: true,
+        displayOptions: true,
+        printLabel: true,
+        nextButton: true,
         rows: true,
         panel: true,
       }),
     );
+    expect(schedule.printLabel).toBe("Print schedule");
+    expect(schedule.displayOptions).toEqual([
+      { value: "scheduled", label: "Scheduled" },
+      { value: "all", label: "Show all" },
+    ]);
     expect(membersOf(schedule.rows[0])).toEqual(
       keysOf<ScheduleRowView>({
         matchId: true,
@@ -121,7 +128,7 @@ describe("the competition views match their TypeScript shapes", () => {
         showRoundPicker: true,
         round: true,
         rounds: true,
-        showStandingsButton: true,
+        nextButton: true,
         cards: true,
         panel: true,
       }),
@@ -152,7 +159,7 @@ describe("the competition views match their TypeScript shapes", () => {
       keysOf<StandingsView>({
         showHeader: true,
         heading: true,
-        showPlayoffsButton: true,
+        nextButton: true,
         columns: true,
         blocks: true,
         panel: true,
@@ -234,5 +241,25 @@ describe("the competition views match their TypeScript shapes", () => {
         score: true,
       }),
     );
+  });
+
+  it("offer the next step of the day as the core's button before any division exists", async () => {
+    const { desk } = await deskWithTeams(core, {});
+    const steps = [
+      ["pools", desk.read<PoolsView>("poolsView").nextButton],
+      ["schedule", desk.read<ScheduleView>("scheduleView").nextButton],
+      ["sheets", desk.read<SheetsView>("sheetsView", { round: "all" }).nextButton],
+      ["results", desk.read<ResultsView>("resultsView", { round: "all" }).nextButton],
+      ["standings", desk.read<StandingsView>("standingsView").nextButton],
+    ] as const;
+    for (const [, next] of steps) expect(membersOf(next)).toEqual(button);
+    expect(steps.map(([screen, next]) => [screen, next?.label, next?.args["section"]])).toEqual([
+      ["pools", "Schedule →", "schedule"],
+      ["schedule", "Score sheets →", "sheets"],
+      ["sheets", "Enter results →", "results"],
+      ["results", "Standings →", "standings"],
+      ["standings", "Playoffs →", "playoffs"],
+    ]);
+    expect(desk.read<ScheduleView>("scheduleView").printLabel).toBe("");
   });
 });
