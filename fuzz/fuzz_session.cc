@@ -1,6 +1,7 @@
 // Drives the desk session with arbitrary commands on an open tournament. The
 // input is a list of lines; each line's first byte picks a command from the
-// desk's tables and the rest is its arguments' text (often not an object, or
+// desk's tables (an unknown name is the caller's fault and throws, so names
+// come only from the tables) and the rest is its arguments' text (often not an object, or
 // an object of the wrong shapes). Every answer must be a JSON object whose
 // error, when there is one, is a sentence for the operator; nothing may
 // crash or abort, whatever the order of the commands.
@@ -46,7 +47,8 @@ constexpr std::string_view kFixture = R"({"tournament": {
 std::vector<std::string_view> commandNames() {
   std::vector<std::string_view> names;
   for (auto table :
-       {kovarra::competitionCommands(), kovarra::setupCommands(), kovarra::playCommands()}) {
+       {kovarra::competitionCommands(), kovarra::setupCommands(), kovarra::playCommands(),
+        kovarra::documentCommands(), kovarra::importCommands()}) {
     for (const kovarra::SessionCommand& c : table) names.push_back(c.name);
   }
   return names;

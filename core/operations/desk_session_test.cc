@@ -195,7 +195,19 @@ TEST(SessionCommands, AWholeDayRunsThroughTheCommands) {
 
 TEST(SessionCommands, RefusesUnknownCommandsAndBadArguments) {
   DeskSession s(environment());
-  EXPECT_EQ(run(s, "launchRocket").at("error").as_string(), "Unknown desk command: launchRocket.");
+  // An unknown name is a fault in the calling code: it throws, whether run or
+  // asked about, and leaves the session as it was.
+  EXPECT_FALSE(isSessionCommand("launchRocket"));
+  EXPECT_TRUE(isSessionCommand("generatePools"));
+  EXPECT_THROW(run(s, "launchRocket"), UnknownSessionCommand);
+  EXPECT_THROW((void)sessionQuestion(s, "launchRocket", "{}"), std::logic_error);
+  EXPECT_THROW(run(s, "", "[1,2]"), UnknownSessionCommand);
+  try {
+    run(s, "launchRocket");
+    ADD_FAILURE() << "an unknown command answered";
+  } catch (const UnknownSessionCommand& e) {
+    EXPECT_STREQ(e.what(), "Unknown desk command: launchRocket");
+  }
   EXPECT_EQ(run(s, "open", "[1,2]").at("error").as_string(),
             "Command arguments must be a JSON object.");
   EXPECT_EQ(run(s, "open", R"({"tournament":[]})").at("error").as_string(),

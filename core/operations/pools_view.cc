@@ -89,7 +89,7 @@ PoolsView poolsView(const DeskSession& session) {
   view.actionButton = "⤨ " + label;
   view.showToolbar = anyDivision;
   view.body = !anyDivision ? "noDivisions" : !anyPool ? "ready" : "pools";
-  view.showScheduleButton = !anyDivision;
+  if (!anyDivision) view.nextButton = nextStep("Schedule →", "schedule");
   if (anyPool && !all) {
     view.sections.push_back(poolSection(t, scope.divisionIds.front(), false));
   } else if (anyPool) {
@@ -118,7 +118,8 @@ void writePoolsView(JsonWriter& w, const PoolsView& view) {
   textField(w, "actionButton", view.actionButton);
   flagField(w, "showToolbar", view.showToolbar);
   textField(w, "body", view.body);
-  flagField(w, "showScheduleButton", view.showScheduleButton);
+  w.key("nextButton");
+  writeButtonOrNull(w, view.nextButton);
   w.key("sections");
   w.beginArray();
   for (const PoolSection& section : view.sections) writePoolSection(w, section);

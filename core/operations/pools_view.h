@@ -40,8 +40,8 @@ struct PoolsView {
   std::string actionLabel;
   std::string actionButton;
   bool showToolbar = false;
-  std::string body;  // "noDivisions", "ready" or "pools"
-  bool showScheduleButton = false;
+  std::string body;                  // "noDivisions", "ready" or "pools"
+  std::optional<Button> nextButton;  // "Schedule →", wide layout only
   std::vector<PoolSection> sections;
   std::optional<Panel> panel;
 };

@@ -65,7 +65,7 @@ ResultsView resultsView(const DeskSession& session, const PoolScoreDrafts& draft
   for (double r : rounds) {
     view.rounds.push_back(Option{formatJsNumber(r), "Round " + formatJsNumber(r)});
   }
-  view.showStandingsButton = !anyDivision;
+  if (!anyDivision) view.nextButton = nextStep("Standings →", "standings");
 
   const bool manyDays = spansManyDays(scheduled, round);
   for (const Match* m : scheduled) {
@@ -109,7 +109,8 @@ void writeResultsView(JsonWriter& w, const ResultsView& view) {
   w.beginArray();
   for (const Option& o : view.rounds) writeOption(w, o);
   w.endArray();
-  flagField(w, "showStandingsButton", view.showStandingsButton);
+  w.key("nextButton");
+  writeButtonOrNull(w, view.nextButton);
   w.key("cards");
   w.beginArray();
   for (const ResultCard& card : view.cards) {

@@ -44,8 +44,8 @@ struct ResultsView {
   std::string heading;
   bool showRoundPicker = false;
   std::string round;
-  std::vector<Option> rounds;  // "All rounds", then each round
-  bool showStandingsButton = false;
+  std::vector<Option> rounds;        // "All rounds", then each round
+  std::optional<Button> nextButton;  // "Standings →"
   std::vector<ResultCard> cards;
   std::size_t cardCount = 0;  // the cards of the round, also those past `limit`
   std::optional<Panel> panel;

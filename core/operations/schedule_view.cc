@@ -8,11 +8,47 @@
 
 namespace kovarra {
 
+std::vector<ScheduleRow> scheduleRows(const Tournament& t,
+                                      const std::vector<const Match*>& scheduled,
+                                      bool withCompleted, std::size_t limit) {
+  const TeamNames names(t);
+  std::vector<ScheduleRow> rows;
+  std::string previousTime;
+  bool first = true;
+  for (const Match* m : scheduled) {
+    const bool completed = m->status == "completed";
+    if (!withCompleted && completed) continue;
+    if (rows.size() >= limit) break;
+    const std::string time = formatClockTime(*m->scheduledStartTime);
+    ScheduleRow row;
+    row.match = m;
+    row.matchId = m->id.value_or("");
+    row.time = time;
+    row.date = first || time != previousTime ? formatScheduleDate(*m->scheduledStartTime) : "";
+    row.court = "C" + numberText(m->courtNumber);
+    row.divisionName = divisionName(t, m->divisionId.value_or(""));
+    row.matchLabel = matchLabel(t, *m);
+    row.teams = names(m->teamAId) + " vs " + names(m->teamBId);
+    row.status = completed ? "Completed" : "Scheduled";
+    row.completed = completed;
+    rows.push_back(std::move(row));
+    previousTime = time;
+    first = false;
+  }
+  return rows;
+}
+
+std::size_t scheduleRowCount(const std::vector<const Match*>& scheduled, bool withCompleted) {
+  if (withCompleted) return scheduled.size();
+  std::size_t count = 0;
+  for (const Match* m : scheduled) count += m->status == "completed" ? 0 : 1;
+  return count;
+}
+
 ScheduleView scheduleView(const DeskSession& session, bool everyRow,
                           std::optional<std::size_t> limit) {
   const Tournament& t = session.tournament();
   const DivisionScope scope = session.divisionScope();
-  const TeamNames names(t);
   const std::vector<const Match*> scheduled = scheduledMatches(scopeMatches(session));
   const bool hasSchedule = !scheduled.empty();
   const bool poolsReady = divisionsHavePools(scope.divisionIds, t.pools);
@@ -32,31 +68,13 @@ ScheduleView scheduleView(const DeskSession& session, bool everyRow,
   view.showDisplayPicker = hasSchedule;
   view.display = showAll ? "all" : "scheduled";
   if (actionShown) view.action = action;
-  view.showPrint = hasSchedule;
-  view.showScoreSheetsButton = !anyDivision;
+  view.displayOptions = {Option{"scheduled", "Scheduled"}, Option{"all", "Show all"}};
+  if (hasSchedule) view.printLabel = "Print schedule";
+  if (!anyDivision) view.nextButton = nextStep("Score sheets →", "sheets");
 
-  std::string previousTime;
-  bool first = true;
-  for (const Match* m : scheduled) {
-    const bool completed = m->status == "completed";
-    if (!showAll && !everyRow && completed) continue;
-    ++view.rowCount;
-    if (limit && view.rows.size() >= *limit) continue;
-    const std::string time = formatClockTime(*m->scheduledStartTime);
-    ScheduleRow row;
-    row.matchId = m->id.value_or("");
-    row.time = time;
-    row.date = first || time != previousTime ? formatScheduleDate(*m->scheduledStartTime) : "";
-    row.court = "C" + numberText(m->courtNumber);
-    row.divisionName = divisionName(t, m->divisionId.value_or(""));
-    row.matchLabel = matchLabel(t, *m);
-    row.teams = names(m->teamAId) + " vs " + names(m->teamBId);
-    row.status = completed ? "Completed" : "Scheduled";
-    row.completed = completed;
-    view.rows.push_back(std::move(row));
-    previousTime = time;
-    first = false;
-  }
+  const bool withCompleted = showAll || everyRow;
+  view.rowCount = scheduleRowCount(scheduled, withCompleted);
+  view.rows = scheduleRows(t, scheduled, withCompleted, limit.value_or(view.rowCount));
 
   if (view.rowCount > 0) return view;
   const std::string scopeText = scope.allDivisionsMode ? "all divisions" : "this division";
@@ -96,8 +114,13 @@ void writeScheduleView(JsonWriter& w, const ScheduleView& view) {
   textField(w, "display", view.display);
   w.key("action");
   writeButtonOrNull(w, view.action);
-  flagField(w, "showPrint", view.showPrint);
-  flagField(w, "showScoreSheetsButton", view.showScoreSheetsButton);
+  w.key("displayOptions");
+  w.beginArray();
+  for (const Option& o : view.displayOptions) writeOption(w, o);
+  w.endArray();
+  textField(w, "printLabel", view.printLabel);
+  w.key("nextButton");
+  writeButtonOrNull(w, view.nextButton);
   w.key("rows");
   w.beginArray();
   for (const ScheduleRow& row : view.rows) {

@@ -19,6 +19,7 @@
 namespace kovarra {
 
 struct ScheduleRow {
+  const Match* match = nullptr;  // the stored match the row shows
   std::string matchId;
   std::string time;   // "9:05 AM"
   std::string date;   // the date line, on the first row of each new time; else empty
@@ -38,12 +39,25 @@ struct ScheduleView {
   bool showDisplayPicker = false;
   std::string display;  // "scheduled" or "all"
   std::optional<Button> action;
-  bool showPrint = false;
-  bool showScoreSheetsButton = false;
+  std::vector<Option> displayOptions;  // the display picker's choices
+  std::string printLabel;              // empty when there is nothing to print
+  std::optional<Button> nextButton;    // "Score sheets →"
   std::vector<ScheduleRow> rows;
   std::size_t rowCount = 0;  // the rows listed, also those past `limit`
   std::optional<Panel> panel;
 };
+
+// One row per match of `scheduled` (pool matches with a start time in
+// scheduledMatches' order: by start time, then court), completed ones only
+// when `withCompleted`, and at most `limit` of them: the screen's rows and
+// the printed schedule's matches.
+std::vector<ScheduleRow> scheduleRows(const Tournament& t,
+                                      const std::vector<const Match*>& scheduled,
+                                      bool withCompleted,
+                                      std::size_t limit = static_cast<std::size_t>(-1));
+
+// How many rows scheduleRows lists without a limit.
+std::size_t scheduleRowCount(const std::vector<const Match*>& scheduled, bool withCompleted);
 
 // What the schedule screen shows; with `everyRow`, the completed matches are
 // listed whatever the display; with `limit`, only the first `limit` rows are

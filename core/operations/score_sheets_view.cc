@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "core/operations/display.h"
 #include "core/operations/display_format.h"
+#include "core/operations/view_writing.h"
 #include "core/text/utf8.h"
 
 namespace kovarra {
@@ -131,8 +133,10 @@ void writeSheetsView(JsonWriter& w, const DeskSession& session, std::string_view
   }
   w.endArray();
   field(w, "printLabel", "▤ Print " + std::to_string(listed.size()) + " sheets");
-  w.key("showResultsButton");
-  w.boolean(t.divisions.empty());
+  w.key("nextButton");
+  std::optional<Button> next;
+  if (t.divisions.empty()) next = nextStep("Enter results →", "results");
+  writeButtonOrNull(w, next);
   w.key("cards");
   w.beginArray();
   const std::size_t made = limit ? std::min(*limit, listed.size()) : listed.size();

@@ -390,36 +390,40 @@ Answer applyOutcome(DeskSession& session, DeskOutcome outcome) {
 
 std::span<const SessionCommand> competitionCommands() { return kCompetitionCommands; }
 
+UnknownSessionCommand::UnknownSessionCommand(std::string_view name)
+    : std::logic_error("Unknown desk command: " + std::string(name)) {}
+
+bool isSessionCommand(std::string_view name) { return findCommand(name) != nullptr; }
+
 std::string runSessionCommand(DeskSession& session, std::string_view name,
                               std::string_view argsJson) {
+  const SessionCommand* command = findCommand(name);
+  if (!command) throw UnknownSessionCommand(name);
   std::optional<json::object> args = argsOf(argsJson);
   if (!args)
     return write(session, Answer{false, "", "Command arguments must be a JSON object.", nullptr});
   if (const json::value* now = args->if_contains("now"); now && now->is_number()) {
     session.environment().ids.nowMillis = now->to_number<double>();
   }
-  if (const SessionCommand* command = findCommand(name)) {
-    const std::string section = session.section();
-    const std::string filter = session.divisionFilter();
-    Answer a = command->run(session, *args);
-    // The standings screen shows ranks settled for good: after any change of
-    // the record or of the selection there, a new draw is recorded as part
-    // of that change, so reading the screen never changes the record.
-    const bool moved = session.section() != section || session.divisionFilter() != filter;
-    if (session.isOpen() && session.section() == "standings" && (a.changed || moved) &&
-        settleStandingsDraws(session)) {
-      a.changed = true;
-    }
-    return write(session, a);
+  const std::string section = session.section();
+  const std::string filter = session.divisionFilter();
+  Answer a = command->run(session, *args);
+  // The standings screen shows ranks settled for good: after any change of
+  // the record or of the selection there, a new draw is recorded as part
+  // of that change, so reading the screen never changes the record.
+  const bool moved = session.section() != section || session.divisionFilter() != filter;
+  if (session.isOpen() && session.section() == "standings" && (a.changed || moved) &&
+      settleStandingsDraws(session)) {
+    a.changed = true;
   }
-  return write(session,
-               Answer{false, "", "Unknown desk command: " + std::string(name) + ".", nullptr});
+  return write(session, a);
 }
 
 std::optional<std::string> sessionQuestion(const DeskSession& session, std::string_view name,
                                            std::string_view argsJson) {
   const SessionCommand* command = findCommand(name);
-  if (!command || !command->question) return std::nullopt;
+  if (!command) throw UnknownSessionCommand(name);
+  if (!command->question) return std::nullopt;
   std::optional<json::object> args = argsOf(argsJson);
   if (!args) return std::nullopt;
   return command->question(session, *args);

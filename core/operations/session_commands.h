@@ -13,6 +13,7 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -20,12 +21,24 @@
 
 namespace kovarra {
 
-// Runs the named command with its JSON arguments and answers as above. An
-// unknown command or malformed arguments answer with an error.
+// A command name no table holds: a fault in the calling code, never something
+// the operator can mend, so it is thrown rather than answered as a sentence.
+class UnknownSessionCommand : public std::logic_error {
+ public:
+  explicit UnknownSessionCommand(std::string_view name);
+};
+
+// Whether a table of the session holds a command of that name.
+bool isSessionCommand(std::string_view name);
+
+// Runs the named command with its JSON arguments and answers as above.
+// Malformed arguments answer with an error; an unknown name throws
+// UnknownSessionCommand.
 std::string runSessionCommand(DeskSession& session, std::string_view name,
                               std::string_view argsJson);
 
-// The confirmation sentence to ask before the named command, or none.
+// The confirmation sentence to ask before the named command, or none. An
+// unknown name throws UnknownSessionCommand.
 std::optional<std::string> sessionQuestion(const DeskSession& session, std::string_view name,
                                            std::string_view argsJson);
 

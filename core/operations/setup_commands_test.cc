@@ -570,6 +570,8 @@ TEST(SetupViews, TeamRowsNumberTeamsWithinTheirDivisionAndNameTheirPool) {
   run(s, "selectDivision", {{"divisionId", "d2"}});
   json::object one = run(s, "teams").at("data").as_object();
   EXPECT_EQ(one.at("panel"), "rows");
+  EXPECT_TRUE(one.at("emptyPanel").is_null());
+  EXPECT_TRUE(one.at("toolbar").at("nextButton").is_null());
   EXPECT_EQ(one.at("count"), "1 team");
   EXPECT_EQ(one.at("toolbar").at("divisionName"), "Mixed");
   run(s, "selectDivision", {{"divisionId", "d1"}});
@@ -585,13 +587,28 @@ TEST(SetupViews, TeamPanelsWithoutTeamsOrDivisions) {
   t.teams.clear();
   DeskSession s = opened(t);
   run(s, "navigateTo", {{"section", "teams"}});
-  EXPECT_EQ(run(s, "teams").at("data").at("panel"), "noTeams");
+  json::object noTeams = run(s, "teams").at("data").as_object();
+  EXPECT_EQ(noTeams.at("panel"), "noTeams");
+  EXPECT_EQ(noTeams.at("emptyPanel").at("text"), "No teams registered yet.");
+  EXPECT_EQ(noTeams.at("importLabel"), "↥ Import teams");
+  run(s, "selectDivision", {{"divisionId", "d1"}});
+  json::object emptyDivision = run(s, "teams").at("data").as_object();
+  EXPECT_EQ(emptyDivision.at("emptyPanel").at("heading"), "No teams in this division yet.");
+  EXPECT_EQ(emptyDivision.at("addFirstLabel"), "Add the first team");
   t.divisions.clear();
   DeskSession bare = opened(t);
   run(bare, "navigateTo", {{"section", "divisions"}});
   json::object none = run(bare, "teams").at("data").as_object();
   EXPECT_EQ(none.at("panel"), "noDivision");
-  EXPECT_TRUE(none.at("toolbar").at("poolsButton").as_bool());
+  EXPECT_EQ(none.at("toolbar").at("nextButton").at("label"), "Pools →");
+  EXPECT_EQ(none.at("toolbar").at("nextButton").at("args").at("section"), "pools");
+  EXPECT_EQ(none.at("emptyPanel").at("heading"), "Add a division first");
+  EXPECT_EQ(none.at("emptyPanel").at("buttons").at(0).at("label"), "Go to divisions");
+  // The divisions screen leads to the first division, then on to the teams.
+  json::object first = run(bare, "divisions").at("data").as_object();
+  EXPECT_EQ(first.at("firstDivision").at("heading"), "Add your first division");
+  EXPECT_EQ(first.at("nextButton").at("label"), "Teams →");
+  EXPECT_TRUE(run(s, "divisions").at("data").at("firstDivision").is_null());
 }
 
 TEST(SetupViews, TwoDigitPositions) {

@@ -12,6 +12,7 @@
 #include "core/operations/playoffs_view.h"
 #include "core/operations/pools_view.h"
 #include "core/operations/view_scope.h"
+#include "core/operations/view_writing.h"
 #include "core/text/utf8.h"
 
 namespace kovarra {
@@ -385,8 +386,45 @@ void writeDivisionsView(JsonWriter& w, const DeskSession& session) {
     w.endObject();
   }
   w.endArray();
+  w.key("nextButton");
+  writeButton(w, goTo("Teams →", "teams"));
+  textField(w, "importLabel", "↥ Import roster");
+  // Before the first division: the large add form's heading and hint, and
+  // the text of the panel that offers an import instead.
+  w.key("firstDivision");
+  if (divisionsByStartTime(t).empty()) {
+    w.beginObject();
+    textField(w, "heading", "Add your first division");
+    textField(w, "hint", "Name a division (for example “Mixed 3.5”) and press Enter.");
+    textField(w, "importText", "Or import your teams and divisions from a file.");
+    w.endObject();
+  } else {
+    w.null();
+  }
   w.endObject();
 }
+
+namespace {
+
+// The teams screen's empty state: no team at all in all-divisions mode, none
+// in the current division, or no division to add teams to; none when rows
+// are shown. Only "Go to divisions" is a core button: importing and adding
+// the first team are the screen's own actions, labelled by the view.
+std::optional<Panel> teamsEmptyPanel(const Tournament& t, bool all, const Division* current) {
+  if (all) {
+    if (countOf(t.teams) > 0) return std::nullopt;
+    return Panel{"◫", "Teams", "No teams registered yet.", {}};
+  }
+  if (!current) {
+    Button divisions = goTo("Go to divisions", "divisions");
+    divisions.primary = true;
+    return Panel{"◫", "Add a division first", "", {divisions}};
+  }
+  if (countIn(t.teams, *current->id) > 0) return std::nullopt;
+  return Panel{"◫", "No teams in this division yet.", "", {}};
+}
+
+}  // namespace
 
 void writeTeamsView(JsonWriter& w, const DeskSession& session) {
   const Tournament& t = session.tournament();
@@ -417,10 +455,15 @@ void writeTeamsView(JsonWriter& w, const DeskSession& session) {
     w.string(current ? current->name.value_or("") : "");
     w.key("importTeams");
     w.boolean(allTeams > 0);
-    w.key("poolsButton");
-    w.boolean(countOf(t.divisions) == 0);
+    w.key("nextButton");
+    std::optional<Button> next;
+    if (countOf(t.divisions) == 0) next = goTo("Pools →", "pools");
+    writeButtonOrNull(w, next);
     w.endObject();
   }
+  writePanel(w, "emptyPanel", teamsEmptyPanel(t, all, current));
+  textField(w, "importLabel", "↥ Import teams");
+  textField(w, "addFirstLabel", "Add the first team");
   w.key("groups");
   w.beginArray();
   if (all) {

@@ -33,12 +33,15 @@ void writeOverview(JsonWriter& w, const Tournament& t);
 // REQUIRES: session.isOpen().
 void writeContextBar(JsonWriter& w, const DeskSession& session);
 
-// The divisions screen: {cards}, in start-time order; the current division's
-// card carries its settings. REQUIRES: session.isOpen().
+// The divisions screen: {cards, nextButton, importLabel, firstDivision}, the
+// cards in start-time order; the current division's card carries its
+// settings; firstDivision (heading, hint, importText) only while there is no
+// division. REQUIRES: session.isOpen().
 void writeDivisionsView(JsonWriter& w, const DeskSession& session);
 
-// The teams screen: {panel, allDivisionsMode, division, count, groups, rows,
-// moveOptions}. REQUIRES: session.isOpen().
+// The teams screen: {panel, allDivisionsMode, tournamentHasTeams, toolbar,
+// emptyPanel, importLabel, addFirstLabel, groups, count, rows, moveOptions}.
+// REQUIRES: session.isOpen().
 void writeTeamsView(JsonWriter& w, const DeskSession& session);
 
 }  // namespace kovarra

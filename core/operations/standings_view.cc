@@ -88,7 +88,7 @@ StandingsView standingsView(const DeskSession& session, const std::vector<PoolSt
   StandingsView view;
   view.showHeader = !anyDivision || currentHasPool;
   view.heading = currentHasPool ? current->name.value_or("") : "";
-  view.showPlayoffsButton = !anyDivision;
+  if (!anyDivision) view.nextButton = nextStep("Playoffs →", "playoffs");
   view.columns = {"#", "Team", "W", "L", "PF", "PA", "+/-"};
   if (!pools.empty() && all) {
     for (const Division* d : divisionsByStartTime(t)) {
@@ -111,7 +111,8 @@ void writeStandingsView(JsonWriter& w, const StandingsView& view) {
   w.beginObject();
   flagField(w, "showHeader", view.showHeader);
   textField(w, "heading", view.heading);
-  flagField(w, "showPlayoffsButton", view.showPlayoffsButton);
+  w.key("nextButton");
+  writeButtonOrNull(w, view.nextButton);
   textList(w, "columns", view.columns);
   w.key("blocks");
   w.beginArray();

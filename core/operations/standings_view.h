@@ -44,7 +44,7 @@ struct StandingsBlock {
 struct StandingsView {
   bool showHeader = false;
   std::string heading;
-  bool showPlayoffsButton = false;
+  std::optional<Button> nextButton;  // "Playoffs →"
   std::vector<std::string> columns;
   std::vector<StandingsBlock> blocks;
   std::optional<Panel> panel;

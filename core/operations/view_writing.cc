@@ -50,6 +50,10 @@ Button goTo(std::string label, std::string section) {
   return Button{std::move(label), "navigateTo", std::move(section), false};
 }
 
+Button nextStep(std::string label, std::string section) {
+  return Button{std::move(label), "navigateTo", std::move(section), true};
+}
+
 void writeOption(JsonWriter& w, const Option& o) {
   w.beginObject();
   textField(w, "value", o.value);
@@ -57,8 +61,10 @@ void writeOption(JsonWriter& w, const Option& o) {
   w.endObject();
 }
 
-void writePanel(JsonWriter& w, const std::optional<Panel>& panel) {
-  w.key("panel");
+void writePanel(JsonWriter& w, const std::optional<Panel>& panel) { writePanel(w, "panel", panel); }
+
+void writePanel(JsonWriter& w, std::string_view key, const std::optional<Panel>& panel) {
+  w.key(key);
   if (!panel) {
     w.null();
     return;

@@ -35,6 +35,9 @@ void writeButtonOrNull(JsonWriter& w, const std::optional<Button>& b);
 // A button that shows another section.
 Button goTo(std::string label, std::string section);
 
+// The primary button that leads on to the next section of the day.
+Button nextStep(std::string label, std::string section);
+
 // A choice of a picker: the value it sets and the label it shows.
 struct Option {
   std::string value;
@@ -54,5 +57,8 @@ struct Panel {
 
 // The "panel" member: the panel, or null when the screen shows none.
 void writePanel(JsonWriter& w, const std::optional<Panel>& panel);
+
+// The same under another member name.
+void writePanel(JsonWriter& w, std::string_view key, const std::optional<Panel>& panel);
 
 }  // namespace kovarra

@@ -9,10 +9,11 @@
 //     megabytes), so they cross through the engine's own TextEncoder and
 //     TextDecoder (textOf, jsText) rather than character by character;
 //   - bytes cross as a Uint8Array, copied once (bytesOf);
-//   - nothing throws across the boundary. A call that can fail returns an
-//     Outcome: ok with its value (a JavaScript string: JSON text or plain
-//     text, as the function says), or not ok with the operator's sentence in
-//     error.
+//   - nothing the operator can cause throws across the boundary. A call that
+//     can fail returns an Outcome: ok with its value (a JavaScript string:
+//     JSON text or plain text, as the function says), or not ok with the
+//     operator's sentence in error. Only a fault in the calling code (a desk
+//     command name the core does not know) throws, as a JavaScript Error.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -241,11 +242,13 @@ class Session {
 
   // Runs a desk command; the answer is JSON text (see session_commands.h).
   val run(const std::string& name, const val& argsJson) {
+    requireCommand(name);
     return jsText(runSessionCommand(session_, name, textOf(argsJson)));
   }
 
   // The confirmation to ask before a command, or null.
   val question(const std::string& name, const val& argsJson) const {
+    requireCommand(name);
     std::optional<std::string> q = sessionQuestion(session_, name, textOf(argsJson));
     return q ? jsText(*q) : val::null();
   }
@@ -285,6 +288,13 @@ class Session {
   }
 
  private:
+  // Throws a JavaScript Error for a name no command table holds, before the
+  // core is asked (the core's own exception would abort the module).
+  static void requireCommand(const std::string& name) {
+    if (!isSessionCommand(name))
+      val::global("Error").new_(val("Unknown desk command: " + name)).throw_();
+  }
+
   DeskSession session_;
   std::shared_ptr<const DocumentFonts> fonts_;
 };

@@ -23,7 +23,7 @@ import type {
   PlayoffSideView,
   PlayoffsView,
 } from "../playoffs/playoffsView";
-import { scheduledDesk } from "../results/testDesk";
+import { deskWithTeams, scheduledDesk } from "../results/testDesk";
 
 let core: Core;
 beforeAll(async () => {
@@ -59,7 +59,7 @@ describe("the competition views match their TypeScript shapes", () => {
         actionButton: true,
         showToolbar: true,
         body: true,
-        showScheduleButton: true,
+        nextButton: true,
         sections: true,
         panel: true,
       }),
@@ -92,13 +92,19 @@ describe("the competition views match their TypeScript shapes", () => {
         showDisplayPicker: true,
         display: true,
         action: true,
-        showPrint: true,
-        showScoreSheetsButton: true,
+        displayOptions: true,
+        printLabel: true,
+        nextButton: true,
         rows: true,
         rowCount: true,
         panel: true,
       }),
     );
+    expect(schedule.printLabel).toBe("Print schedule");
+    expect(schedule.displayOptions).toEqual([
+      { value: "scheduled", label: "Scheduled" },
+      { value: "all", label: "Show all" },
+    ]);
     expect(membersOf(schedule.rows[0])).toEqual(
       keysOf<ScheduleRowView>({
         matchId: true,
@@ -122,7 +128,7 @@ describe("the competition views match their TypeScript shapes", () => {
         showRoundPicker: true,
         round: true,
         rounds: true,
-        showStandingsButton: true,
+        nextButton: true,
         cards: true,
         cardCount: true,
         panel: true,
@@ -154,7 +160,7 @@ describe("the competition views match their TypeScript shapes", () => {
       keysOf<StandingsView>({
         showHeader: true,
         heading: true,
-        showPlayoffsButton: true,
+        nextButton: true,
         columns: true,
         blocks: true,
         panel: true,
@@ -236,5 +242,25 @@ describe("the competition views match their TypeScript shapes", () => {
         score: true,
       }),
     );
+  });
+
+  it("offer the next step of the day as the core's button before any division exists", async () => {
+    const { desk } = await deskWithTeams(core, {});
+    const steps = [
+      ["pools", desk.read("poolsView").nextButton],
+      ["schedule", desk.read("scheduleView").nextButton],
+      ["sheets", desk.read("sheetsView", { round: "all" }).nextButton],
+      ["results", desk.read("resultsView", { round: "all" }).nextButton],
+      ["standings", desk.read("standingsView").nextButton],
+    ] as const;
+    for (const [, next] of steps) expect(membersOf(next)).toEqual(button);
+    expect(steps.map(([screen, next]) => [screen, next?.label, next?.args["section"]])).toEqual([
+      ["pools", "Schedule →", "schedule"],
+      ["schedule", "Score sheets →", "sheets"],
+      ["sheets", "Enter results →", "results"],
+      ["results", "Standings →", "standings"],
+      ["standings", "Playoffs →", "playoffs"],
+    ]);
+    expect(desk.read("scheduleView").printLabel).toBe("");
   });
 });

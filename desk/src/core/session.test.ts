@@ -2,6 +2,7 @@
 // director runs on a small event, their questions, notices and errors.
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { loadCore, type Core } from "./core";
+import type { CommandName } from "./commands";
 import type { DeskSession } from "./session";
 import type { Tournament } from "./records";
 
@@ -153,5 +154,10 @@ describe("desk session", () => {
     expect(session.run("generateSchedule").error).toBe("Generate pools for all divisions first.");
     // An unknown name is a programming error, not a sentence for the operator.
     expect(() => session.send("no-such-command")).toThrow("Unknown desk command: no-such-command");
+    // The core refuses it too, as a thrown Error, and the session still works.
+    expect(() => session.question("no-such-command" as CommandName)).toThrow(
+      "Unknown desk command: no-such-command",
+    );
+    expect(session.run("generateSchedule").error).toBe("Generate pools for all divisions first.");
   });
 });

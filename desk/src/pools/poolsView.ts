@@ -1,5 +1,6 @@
 // The shape of the core's "poolsView": the pools action, which body to show,
 // and the pool cards, grouped by division.
+import type { ViewButton } from "../state/desk.svelte";
 import type { PanelView } from "../shell/ViewPanel.svelte";
 
 export interface PoolTeamView {
@@ -36,7 +37,8 @@ export interface PoolsView {
   actionButton: string;
   showToolbar: boolean;
   body: "noDivisions" | "ready" | "pools";
-  showScheduleButton: boolean;
+  /** The step on to the schedule (wide layout only); null when none. */
+  nextButton: ViewButton | null;
   sections: PoolSectionView[];
   panel: PanelView | null;
 }

@@ -1,5 +1,6 @@
 // The shape of the core's "resultsView": the round picker and one result card
 // per scheduled pool match of the round.
+import type { ViewButton } from "../state/desk.svelte";
 import type { PanelView } from "../shell/ViewPanel.svelte";
 
 export interface ScoreSideView {
@@ -40,7 +41,8 @@ export interface ResultsView {
   showRoundPicker: boolean;
   round: string;
   rounds: RoundOption[];
-  showStandingsButton: boolean;
+  /** The step on to the standings; null when the screen offers none. */
+  nextButton: ViewButton | null;
   /** The round's cards; only the first `limit` when the view was asked for a limit. */
   cards: ResultCardView[];
   /** How many cards the round has, also those past the limit. */

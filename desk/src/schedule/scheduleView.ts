@@ -2,6 +2,7 @@
 // Display picker, schedule action) and one row per displayed pool match.
 import type { ViewButton } from "../state/desk.svelte";
 import type { PanelView } from "../shell/ViewPanel.svelte";
+import type { RoundOption } from "../results/resultsView";
 
 export interface ScheduleRowView {
   matchId: string;
@@ -24,8 +25,12 @@ export interface ScheduleView {
   showDisplayPicker: boolean;
   display: string;
   action: ViewButton | null;
-  showPrint: boolean;
-  showScoreSheetsButton: boolean;
+  /** The Display picker's choices. */
+  displayOptions: RoundOption[];
+  /** The print button's label; empty when there is no schedule to print. */
+  printLabel: string;
+  /** The step on to the score sheets; null when the screen offers none. */
+  nextButton: ViewButton | null;
   /** The rows listed; only the first `limit` when the view was asked for a limit. */
   rows: ScheduleRowView[];
   /** How many rows are listed, also those past the limit. */

@@ -1,5 +1,7 @@
 // The shapes of the core's "divisions" and "teams" views, as the setup
 // screens read them.
+import type { ViewButton } from "../state/desk.svelte";
+import type { PanelView } from "../shell/ViewPanel.svelte";
 
 /** The settings a division's card shows while it is the current division. */
 export interface DivisionSettingsView {
@@ -26,6 +28,12 @@ export interface DivisionCardView {
 
 export interface DivisionsView {
   cards: DivisionCardView[];
+  /** The step on to the teams. */
+  nextButton: ViewButton;
+  /** The import action's label. */
+  importLabel: string;
+  /** The texts shown before the first division exists; null once one does. */
+  firstDivision: { heading: string; hint: string; importText: string } | null;
 }
 
 export interface TeamRowView {
@@ -55,7 +63,18 @@ export interface TeamsView {
   /** Which of the screen's bodies to show. */
   panel: "groups" | "noTeams" | "rows" | "emptyDivision" | "noDivision";
   tournamentHasTeams: boolean;
-  toolbar: { divisionName: string; importTeams: boolean; poolsButton: boolean } | null;
+  toolbar: {
+    divisionName: string;
+    importTeams: boolean;
+    /** The step on to the pools; null when the toolbar offers none. */
+    nextButton: ViewButton | null;
+  } | null;
+  /** The empty state's icon, heading and text; its only core button is "Go to divisions". */
+  emptyPanel: PanelView | null;
+  /** The import action's label, in the toolbar and the empty states. */
+  importLabel: string;
+  /** The empty division's action that focuses the new team's name. */
+  addFirstLabel: string;
   groups: TeamGroupView[];
   count: string;
   rows: TeamRowView[];

@@ -1,6 +1,7 @@
 // The shape of the core's "sheetsView": the header with the round chooser and
 // the print button, and one preview card per listed match, or the empty panel.
 import type { RoundOption } from "../results/resultsView";
+import type { ViewButton } from "../state/desk.svelte";
 import type { PanelView } from "../shell/ViewPanel.svelte";
 
 export interface SheetCardView {
@@ -19,7 +20,8 @@ export interface SheetsView {
   round: string;
   rounds: RoundOption[];
   printLabel: string;
-  showResultsButton: boolean;
+  /** The step on to entering results; null when the screen offers none. */
+  nextButton: ViewButton | null;
   /** The listed matches' cards; only the first `limit` when the view was asked for a limit. */
   cards: SheetCardView[];
   /** How many matches are listed, also those past the limit. */

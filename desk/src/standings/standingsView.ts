@@ -1,6 +1,7 @@
 // What the core's "standingsView" says the standings screen shows: a header,
 // the ranked table of every pool in scope (grouped by division when all
 // divisions are shown), or the empty-state panel.
+import type { ViewButton } from "../state/desk.svelte";
 import type { PanelView } from "../shell/ViewPanel.svelte";
 
 /** One team's line of a pool table; the differential is already written out. */
@@ -35,7 +36,8 @@ export interface StandingsBlockView {
 export interface StandingsView {
   showHeader: boolean;
   heading: string;
-  showPlayoffsButton: boolean;
+  /** The step on to the playoffs; null when the screen offers none. */
+  nextButton: ViewButton | null;
   /** The table's heading row, one text per column. */
   columns: string[];
   blocks: StandingsBlockView[];
