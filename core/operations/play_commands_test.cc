@@ -171,10 +171,10 @@ TEST(PlayCommands, ScheduleRowsCarryDateLinesOnTimeChangesAndCourtBadges) {
       run(s, "scheduleView", {{"rows", "all"}, {"limit", 4}}).at("data").as_object();
   ASSERT_EQ(first.at("rows").as_array().size(), 4u);
   for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(first.at("rows").at(i), v.at("rows").at(i));
-  EXPECT_EQ(first.at("rowCount").as_double(), 9);
+  EXPECT_EQ(first.at("rowCount").to_number<double>(), 9);
   EXPECT_TRUE(first.at("panel").is_null());
   v = run(s, "scheduleView", {{"limit", 4}}).at("data").as_object();
-  EXPECT_EQ(v.at("rowCount").as_double(), 0);
+  EXPECT_EQ(v.at("rowCount").to_number<double>(), 0);
   EXPECT_EQ(str(v.at("panel").at("heading")), "No scheduled matches remaining");
   run(s, "setScheduleDisplay", {{"display", "all"}});
   v = run(s, "scheduleView").at("data").as_object();
@@ -224,7 +224,7 @@ TEST(PlayCommands, ResultsViewFiltersRoundsAndShowsDraftsBeforeStoredScores) {
   EXPECT_EQ(texts(v.at("rounds").as_array(), "label"),
             (std::vector<std::string>{"All rounds", "Round 1", "Round 2", "Round 3"}));
   EXPECT_EQ(v.at("cards").as_array().size(), 6u);
-  EXPECT_EQ(v.at("cardCount").as_double(), 6);
+  EXPECT_EQ(v.at("cardCount").to_number<double>(), 6);
   // A list drawn as it scrolls asks for the first cards only, in the same order.
   const json::array all = v.at("cards").as_array();
   for (const double limit : {0.0, 2.0, 6.0, 50.0}) {
@@ -232,12 +232,12 @@ TEST(PlayCommands, ResultsViewFiltersRoundsAndShowsDraftsBeforeStoredScores) {
     const json::array& cards = part.at("cards").as_array();
     ASSERT_EQ(cards.size(), std::min<std::size_t>(6, std::size_t(limit))) << limit;
     for (std::size_t i = 0; i < cards.size(); ++i) EXPECT_EQ(cards.at(i), all.at(i)) << limit;
-    EXPECT_EQ(part.at("cardCount").as_double(), 6) << limit;
+    EXPECT_EQ(part.at("cardCount").to_number<double>(), 6) << limit;
     EXPECT_TRUE(part.at("panel").is_null()) << limit;
   }
   v = run(s, "resultsView", {{"round", "3"}}).at("data").as_object();
   EXPECT_TRUE(v.at("cards").as_array().empty());
-  EXPECT_EQ(v.at("cardCount").as_double(), 0);
+  EXPECT_EQ(v.at("cardCount").to_number<double>(), 0);
   EXPECT_EQ(str(v.at("panel").at("heading")), "No matches waiting for results");
 
   v = run(s, "resultsView", {{"round", "1"}}).at("data").as_object();

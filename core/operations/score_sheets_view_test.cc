@@ -91,13 +91,13 @@ TEST(ScoreSheetsView, ALimitMakesTheFirstPreviewCardsAndCountsThemAll) {
   };
   const boost::json::object all = view(std::nullopt);
   ASSERT_EQ(all.at("cards").as_array().size(), 6u);
-  EXPECT_EQ(all.at("cardCount").as_double(), 6);
+  EXPECT_EQ(all.at("cardCount").to_number<double>(), 6);
   for (const std::size_t limit : {0u, 2u, 6u, 9u}) {
     const boost::json::object part = view(limit);
     const boost::json::array& cards = part.at("cards").as_array();
     ASSERT_EQ(cards.size(), std::min<std::size_t>(limit, 6)) << limit;
     for (std::size_t i = 0; i < cards.size(); ++i) EXPECT_EQ(cards.at(i), all.at("cards").at(i));
-    EXPECT_EQ(part.at("cardCount").as_double(), 6) << limit;
+    EXPECT_EQ(part.at("cardCount").to_number<double>(), 6) << limit;
     EXPECT_EQ(part.at("printLabel"), all.at("printLabel")) << limit;
     EXPECT_TRUE(part.at("panel").is_null()) << limit;
   }
