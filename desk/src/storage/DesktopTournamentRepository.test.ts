@@ -9,6 +9,7 @@ import {
   SAVE_STATEMENT,
 } from "./DesktopTournamentRepository";
 import { StorageError } from "./TournamentRepository";
+import { withStoredText } from "./storedListText";
 import { defaultAnswer, TestBridge, type BridgeCall } from "./testBridge";
 
 let core: Core;
@@ -120,6 +121,33 @@ describe("DesktopTournamentRepository", () => {
     expect(envelope.tournament.divisions[0].playoffTeamCount).toBe(6);
     expect(String(payload[4])).not.toContain("\n");
     expect(core.parseTournamentExport(String(payload[4]))).toEqual(core.validateTournament(legacy));
+  });
+
+  it("wraps the session's own text of a record once the core's envelope around it was seen to match", async () => {
+    const bridge = new TestBridge();
+    let built = 0;
+    const spy: Core = {
+      ...core,
+      storedPayload: (record, savedAt) => {
+        built += 1;
+        return core.storedPayload(record, savedAt);
+      },
+    };
+    const repository = new DesktopTournamentRepository(bridge, spy, () => SAVED_AT);
+    const sessionCopy = (name: string): Tournament => {
+      const text = JSON.stringify(core.validateTournament(tournament("t-3", name)));
+      return withStoredText(JSON.parse(text) as Tournament, text);
+    };
+    for (const name of ["Spring Open", "Spring Open — day 2", 'Été "Open"']) {
+      const record = sessionCopy(name);
+      await repository.save(record);
+      const values = bridge.statements.at(-1)?.args.values as unknown[];
+      expect(values[4]).toBe(payloadOf(record));
+    }
+    expect(built).toBe(1);
+    // A plain record is still validated and enveloped by the core.
+    await repository.save(tournament("t-4", "Plain"));
+    expect(built).toBe(2);
   });
 
   it("refuses a record that does not validate, with the validation sentence, and writes nothing", async () => {

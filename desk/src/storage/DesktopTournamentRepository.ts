@@ -7,6 +7,7 @@ import type { Core } from "../core/core";
 import type { Tournament } from "../core/records";
 import { DESKTOP_BACKUP_LIMIT, type TournamentRepository } from "./TournamentRepository";
 import { SqlDatabase, type SqlBridge } from "./sqlBridge";
+import { storedTextOf } from "./storedListText";
 
 export const DESKTOP_DATABASE = "sqlite:meloran.db";
 
@@ -24,6 +25,11 @@ export const SAVE_STATEMENT = [
 ].join(" ");
 export const DELETE_STATEMENT = "DELETE FROM tournaments WHERE id = ?";
 
+/** The stored envelope, written compactly as the core writes it, around a record's text. */
+function envelope(savedAt: string, recordText: string): string {
+  return `{"format":"meloran","schemaVersion":1,"exportedAt":${JSON.stringify(savedAt)},"tournament":${recordText}}`;
+}
+
 interface StoredRow {
   id: string;
   payload: string;
@@ -35,6 +41,8 @@ export class DesktopTournamentRepository implements TournamentRepository {
   readonly #core: Core;
   readonly #now: () => number;
   readonly #database: Promise<SqlDatabase>;
+  /** The core's envelope was seen to be `envelope()` around the record's text. */
+  #envelopeMatches = false;
 
   /** Starts opening the database at once; `now` gives the saving moment in milliseconds. */
   constructor(bridge: SqlBridge, core: Core, now: () => number = Date.now) {
@@ -58,13 +66,24 @@ export class DesktopTournamentRepository implements TournamentRepository {
   }
 
   async save(tournament: Tournament): Promise<void> {
-    // Building the envelope validates the record (a record that does not
-    // validate stops here with its sentence); validation keeps id, name and
-    // updatedAt as they are, so they are bound from the record given.
-    const payload = this.#core.storedPayload(tournament, this.#core.formatInstant(this.#now()));
+    const payload = this.#payload(tournament, this.#core.formatInstant(this.#now()));
     const database = await this.#database;
     const { id, name, updatedAt } = tournament;
     await database.execute(SAVE_STATEMENT, [id, name, updatedAt, 1, payload]);
+  }
+
+  // The stored envelope around the record. Building it in the core validates
+  // the record (a record that does not validate stops here with its
+  // sentence); validation keeps id, name and updatedAt as they are, so they
+  // are bound from the record given. The session's own copy comes with the
+  // core's text of it: once the core's envelope around such a text was seen
+  // to be exactly the envelope below, later saves wrap the text directly.
+  #payload(tournament: Tournament, savedAt: string): string {
+    const text = storedTextOf(tournament);
+    if (text !== undefined && this.#envelopeMatches) return envelope(savedAt, text);
+    const payload = this.#core.storedPayload(tournament, savedAt);
+    if (text !== undefined) this.#envelopeMatches = payload === envelope(savedAt, text);
+    return payload;
   }
 
   async delete(id: string): Promise<void> {
