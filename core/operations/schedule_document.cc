@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "core/operations/display.h"
+#include "core/operations/schedule_view.h"
+#include "core/operations/view_scope.h"
 #include "core/text/utf8.h"
 
 namespace kovarra {
@@ -38,7 +42,10 @@ bool startsEarlier(const ScheduleEntry& a, const ScheduleEntry& b) {
   return compareUtf16(a.id, b.id) < 0;
 }
 
-DivisionScheduleModel divisionModel(const Tournament& t, const Division& d) {
+// `rows` are the schedule rows of the division's pool matches, completed ones
+// included: the same rows, clock times and courts the schedule screen shows.
+DivisionScheduleModel divisionModel(const Tournament& t, const Division& d,
+                                    const std::vector<ScheduleRow>& rows) {
   DivisionScheduleModel model;
   model.divisionName = d.name.value_or("");
   std::vector<const Pool*> pools;
@@ -53,30 +60,43 @@ DivisionScheduleModel divisionModel(const Tournament& t, const Division& d) {
       if (m.poolId == p->id) pool.teams.push_back(teamLine(t, m.teamId));
     model.pools.push_back(std::move(pool));
   }
-  std::vector<ScheduleEntry> entries;
-  for (const Match& m : t.matches) {
-    if (m.divisionId != d.id || m.matchType.value_or("pool") != "pool") continue;
-    if (!m.scheduledStartTime || m.scheduledStartTime->empty()) continue;
-    entries.push_back(ScheduleEntry{m.id.value_or(""), poolNameOf(t, m.poolId),
-                                    m.roundNumber.value_or(0), *m.scheduledStartTime, m.courtNumber,
-                                    teamLine(t, m.teamAId), teamLine(t, m.teamBId)});
+  // Each entry keeps its row's clock time. The rows already run by start
+  // time then court; the stable sort only settles matches that share both
+  // (by id) and start times that order differently as UTF-16.
+  std::vector<std::pair<ScheduleEntry, std::string>> entries;
+  for (const ScheduleRow& row : rows) {
+    const Match& m = *row.match;
+    if (m.scheduledStartTime->empty()) continue;
+    entries.emplace_back(
+        ScheduleEntry{row.matchId, poolNameOf(t, m.poolId), m.roundNumber.value_or(0),
+                      *m.scheduledStartTime, m.courtNumber, teamLine(t, m.teamAId),
+                      teamLine(t, m.teamBId)},
+        row.time);
   }
-  std::sort(entries.begin(), entries.end(), startsEarlier);
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const auto& a, const auto& b) { return startsEarlier(a.first, b.first); });
   model.matchCount = entries.size();
-  std::map<double, std::vector<ScheduleEntry>> byRound;
-  for (ScheduleEntry& e : entries) byRound[e.roundNumber].push_back(std::move(e));
+  std::map<double, std::vector<std::pair<ScheduleEntry, std::string>>> byRound;
+  for (auto& entry : entries) byRound[entry.first.roundNumber].push_back(std::move(entry));
   for (auto& [round, roundEntries] : byRound) {
     ScheduleRoundBlock block{round, {}};
-    for (ScheduleEntry& e : roundEntries) {
+    for (auto& [e, time] : roundEntries) {
       if (block.timeSlots.empty() ||
           block.timeSlots.back().scheduledStartTime != e.scheduledStartTime)
-        block.timeSlots.push_back(
-            ScheduleTimeSlot{e.scheduledStartTime, formatClockTime(e.scheduledStartTime), {}});
+        block.timeSlots.push_back(ScheduleTimeSlot{e.scheduledStartTime, time, {}});
       block.timeSlots.back().matches.push_back(std::move(e));
     }
     model.rounds.push_back(std::move(block));
   }
   return model;
+}
+
+// The pool matches of the division, as the schedule screen's scope reads them.
+std::vector<const Match*> divisionPoolMatches(const Tournament& t, const Division& d) {
+  std::vector<const Match*> matches;
+  for (const Match& m : t.matches)
+    if (isPoolMatch(m) && m.divisionId == d.id) matches.push_back(&m);
+  return matches;
 }
 
 }  // namespace
@@ -91,7 +111,8 @@ PoolScheduleInput poolScheduleInput(const Tournament& t,
   input.courtCount = t.courtCount;
   for (const Division& d : t.divisions) {
     if (std::find(divisionIds.begin(), divisionIds.end(), d.id.value_or("")) != divisionIds.end())
-      input.divisions.push_back(divisionModel(t, d));
+      input.divisions.push_back(
+          divisionModel(t, d, scheduleRows(t, scheduledMatches(divisionPoolMatches(t, d)), true)));
   }
   return input;
 }

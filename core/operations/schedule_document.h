@@ -1,7 +1,9 @@
 // The pool play schedule document's input, built from the tournament: one
 // model per covered division (in the tournament's stored order), its pools
 // with their team lines, and its scheduled pool matches grouped by round and
-// start time.
+// start time. The matches come from the schedule screen's rows (every one,
+// completed or not), so the screen and the page agree on which matches are
+// scheduled, in which order, at which clock time.
 #pragma once
 
 #include <string>

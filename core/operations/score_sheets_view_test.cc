@@ -6,6 +6,8 @@
 #include <boost/json/parse.hpp>
 
 #include "core/operations/schedule_document.h"
+#include "core/operations/schedule_view.h"
+#include "core/operations/view_scope.h"
 
 namespace kovarra {
 namespace {
@@ -137,6 +139,29 @@ TEST(PoolScheduleInput, GroupsRoundsAndSlotsInStoredDivisionOrder) {
   EXPECT_TRUE(open.pools[0].teams.empty());
   EXPECT_EQ(open.rounds[0].timeSlots[0].matches[0].teamA.nameParts,
             (std::vector<std::string>{"Ana", "Bo"}));
+}
+
+// The printed schedule prints the schedule screen's rows of each division,
+// completed matches too, at the rows' clock times.
+TEST(PoolScheduleInput, PrintsTheScheduleRowsOfEachDivision) {
+  Tournament t = tournament();
+  t.matches[0].status = "completed";
+  const PoolScheduleInput input = poolScheduleInput(t, {"d1"});
+  ASSERT_EQ(input.divisions.size(), 1u);
+  std::vector<std::string> printed;
+  for (const ScheduleRoundBlock& round : input.divisions[0].rounds)
+    for (const ScheduleTimeSlot& slot : round.timeSlots)
+      for (const ScheduleEntry& e : slot.matches) printed.push_back(e.id + " " + slot.timeLabel);
+
+  std::vector<const Match*> open;
+  for (const Match& m : t.matches)
+    if (m.divisionId == "d1") open.push_back(&m);
+  std::vector<std::string> shown;
+  for (const ScheduleRow& row : scheduleRows(t, scheduledMatches(open), true))
+    shown.push_back(row.matchId + " " + row.time);
+  EXPECT_EQ(printed, shown);
+  EXPECT_EQ(printed,
+            (std::vector<std::string>{"m4 9:00 AM", "m2 9:00 AM", "m6 9:00 AM", "m1 10:00 AM"}));
 }
 
 }  // namespace
