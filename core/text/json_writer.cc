@@ -1,5 +1,6 @@
 #include "core/text/json_writer.h"
 
+#include <array>
 #include <boost/json/detail/config.hpp>
 #include <boost/json/detail/format.hpp>
 #include <charconv>
@@ -94,8 +95,16 @@ void appendJsNumber(Out& out, double value) {
   appendDecimal(out, std::string_view(digits, count), exponent + 1);
 }
 
-// Which bytes a JSON string must escape: the control characters, '"' and '\\'.
-constexpr bool needsEscape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
+// Which bytes a JSON string must escape: the control characters, '"' and '\\'
+// (one table look-up a byte).
+constexpr auto kNeedsEscape = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 0x20; ++c) table[static_cast<std::size_t>(c)] = true;
+  table['"'] = true;
+  table['\\'] = true;
+  return table;
+}();
+bool needsEscape(unsigned char c) { return kNeedsEscape[c]; }
 
 void appendEscaped(TextBuffer& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
