@@ -1,5 +1,6 @@
 #include "core/text/json_pull.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,16 @@
 
 namespace kovarra {
 namespace {
+
+// The bytes that end a plain run inside a string: '"', '\\' and the control
+// characters (one table look-up a byte).
+constexpr auto kStringStop = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 0x20; ++c) table[static_cast<std::size_t>(c)] = true;
+  table['"'] = true;
+  table['\\'] = true;
+  return table;
+}();
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -85,21 +96,21 @@ bool JsonPull::element(bool& first) {
 bool JsonPull::string(std::string& out) {
   if (!expect('"')) return false;
   out.clear();
-  bool wide = false;  // a byte beyond ASCII was copied
+  unsigned char seen = 0;  // every plain byte or'ed: bit 7 set when one was beyond ASCII
   std::size_t run = pos_;
   while (pos_ < text_.size()) {
     const unsigned char c = static_cast<unsigned char>(text_[pos_]);
-    if (c == '"') {
-      out.append(text_.substr(run, pos_ - run));
-      ++pos_;
-      return !wide || isValidUtf8(out) || fail();
-    }
-    if (c < 0x20) return fail();
-    if (c >= 0x80) wide = true;
-    if (c != '\\') {
+    if (!kStringStop[c]) {
+      seen |= c;
       ++pos_;
       continue;
     }
+    if (c == '"') {
+      out.append(text_.substr(run, pos_ - run));
+      ++pos_;
+      return (seen & 0x80) == 0 || isValidUtf8(out) || fail();
+    }
+    if (c < 0x20) return fail();
     out.append(text_.substr(run, pos_ - run));
     if (pos_ + 1 >= text_.size()) return fail();
     const char e = text_[pos_ + 1];
