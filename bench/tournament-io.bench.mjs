@@ -51,12 +51,17 @@ function quantile(sorted, q) {
 function measure(run, warmup, runs) {
   for (let i = 0; i < warmup; i += 1) run();
   const times = [];
+  const cpuStart = process.cpuUsage();
   for (let i = 0; i < runs; i += 1) {
     const start = performance.now();
     run();
     times.push(performance.now() - start);
   }
-  return times.sort((a, b) => a - b);
+  const cpu = process.cpuUsage(cpuStart);
+  times.sort((a, b) => a - b);
+  // The process's CPU time per run moves far less with a shared machine's load.
+  times.cpu = (cpu.user + cpu.system) / 1000 / runs;
+  return times;
 }
 
 const { input, runs, warmup } = options(process.argv.slice(2));
@@ -116,12 +121,23 @@ if (difference) {
 }
 
 let sink = 0;
+const bytes = new TextEncoder().encode(text);
 const rows = [
   {
     name: "wasm parseTournamentExport (read + validate + canonical write)",
     times: measure(
       () => {
         sink += core.parseTournamentExport(text).value.length;
+      },
+      warmup,
+      runs,
+    ),
+  },
+  {
+    name: "wasm parseTournamentExportBytes (the same, bytes in and out)",
+    times: measure(
+      () => {
+        sink += core.parseTournamentExportBytes(bytes).value.length;
       },
       warmup,
       runs,
@@ -140,8 +156,8 @@ const rows = [
 ];
 if (sink <= 0) throw new Error("the timed calls wrote nothing");
 
-const bytes = Buffer.byteLength(text);
-console.log(`tournament: ${input} (${bytes} bytes, ${(bytes / 1024 / 1024).toFixed(2)} MiB)`);
+const size = bytes.length;
+console.log(`tournament: ${input} (${size} bytes, ${(size / 1024 / 1024).toFixed(2)} MiB)`);
 console.log(`node ${process.version}; ${warmup} warm-up calls, ${runs} timed runs each\n`);
 
 const cells = rows.map(({ name, times }) => [
@@ -149,8 +165,9 @@ const cells = rows.map(({ name, times }) => [
   quantile(times, 0.5).toFixed(2),
   quantile(times, 0.9).toFixed(2),
   times[0].toFixed(2),
+  times.cpu.toFixed(2),
 ]);
-const header = ["", "median ms", "p90 ms", "min ms"];
+const header = ["", "median ms", "p90 ms", "min ms", "CPU ms/run"];
 const widths = header.map((h, i) => Math.max(h.length, ...cells.map((row) => row[i].length)));
 const line = (row) =>
   row.map((cell, i) => (i === 0 ? cell.padEnd(widths[i]) : cell.padStart(widths[i]))).join("  ");
@@ -158,6 +175,9 @@ console.log(line(header));
 console.log(widths.map((w) => "-".repeat(w)).join("  "));
 for (const row of cells) console.log(line(row));
 
-const [wasm, v8] = rows.map(({ times }) => times);
-const ratio = (q) => (quantile(wasm, q) / quantile(v8, q)).toFixed(2);
-console.log(`\nratio wasm / V8: ${ratio(0.5)} at the median, ${ratio(0.9)} at p90`);
+const [wasm, wasmBytes, v8] = rows.map(({ times }) => times);
+const ratio = (times, q) => (quantile(times, q) / quantile(v8, q)).toFixed(2);
+console.log(`\nratio wasm / V8: ${ratio(wasm, 0.5)} at the median, ${ratio(wasm, 0.9)} at p90`);
+console.log(
+  `ratio wasm (bytes) / V8: ${ratio(wasmBytes, 0.5)} at the median, ${ratio(wasmBytes, 0.9)} at p90`,
+);

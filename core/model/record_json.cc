@@ -3,109 +3,16 @@
 #include <boost/json/array.hpp>
 #include <boost/json/value.hpp>
 #include <cmath>
-#include <concepts>
 #include <string_view>
-#include <type_traits>
+
+#include "core/model/record_fields.h"
 
 namespace kovarra {
 namespace json = boost::json;
 
 namespace {
 
-// ---- The field tables.
-//
-// Each record type has one table: fieldsOf(r, f) calls f(name, member) for
-// every named field in written order, and stops at the first call that
-// answers true. The reader and the writer both walk it, so a field cannot be
-// read but not written, nor written under another name.
-
-template <class R, class T>
-concept RecordOf = std::same_as<std::remove_const_t<R>, T>;
-
-template <RecordOf<Division> R, class F>
-bool fieldsOf(R& r, F&& f) {
-  return f("id", r.id) || f("tournamentId", r.tournamentId) || f("name", r.name) ||
-         f("startTime", r.startTime) || f("poolCount", r.poolCount) ||
-         f("poolRoundCount", r.poolRoundCount) || f("warmupMinutes", r.warmupMinutes) ||
-         f("gameMinutes", r.gameMinutes) || f("minimumRestMinutes", r.minimumRestMinutes) ||
-         f("playoffTeamCount", r.playoffTeamCount);
-}
-
-template <RecordOf<Team> R, class F>
-bool fieldsOf(R& r, F&& f) {
-  return f("id", r.id) || f("divisionId", r.divisionId) || f("name", r.name);
-}
-
-template <RecordOf<Pool> R, class F>
-bool fieldsOf(R& r, F&& f) {
-  return f("id", r.id) || f("divisionId", r.divisionId) || f("name", r.name) ||
-         f("sortOrder", r.sortOrder);
-}
-
-template <RecordOf<PoolMembership> R, class F>
-bool fieldsOf(R& r, F&& f) {
-  return f("poolId", r.poolId) || f("teamId", r.teamId);
-}
-
-template <RecordOf<Match> R, class F>
-bool fieldsOf(R& r, F&& f) {
-  return f("id", r.id) || f("divisionId", r.divisionId) || f("matchType", r.matchType) ||
-         f("poolId", r.poolId) || f("roundNumber", r.roundNumber) || f("teamAId", r.teamAId) ||
-         f("teamBId", r.teamBId) || f("status", r.status) ||
-         f("scheduledStartTime", r.scheduledStartTime) || f("courtNumber", r.courtNumber) ||
-         f("scoreA", r.scoreA) || f("scoreB", r.scoreB);
-}
-
-template <RecordOf<PlayoffMatch> R, class F>
-bool fieldsOf(R& r, F&& f) {
-  return f("id", r.id) || f("divisionId", r.divisionId) || f("matchType", r.matchType) ||
-         f("roundNumber", r.roundNumber) || f("status", r.status) || f("stage", r.stage) ||
-         f("bracketPosition", r.bracketPosition) || f("teamAId", r.teamAId) ||
-         f("teamBId", r.teamBId) || f("placeholderA", r.placeholderA) ||
-         f("placeholderB", r.placeholderB) || f("isBye", r.isBye) ||
-         f("sourceMatchAId", r.sourceMatchAId) || f("sourceMatchBId", r.sourceMatchBId) ||
-         f("winnerAdvancesToId", r.winnerAdvancesToId) || f("winnerSlot", r.winnerSlot) ||
-         f("loserAdvancesToId", r.loserAdvancesToId) || f("loserSlot", r.loserSlot) ||
-         f("winnerId", r.winnerId) || f("scoreA", r.scoreA) || f("scoreB", r.scoreB);
-}
-
-template <RecordOf<PoolGenerationBaseline> R, class F>
-bool fieldsOf(R& r, F&& f) {
-  return f("poolCount", r.poolCount) || f("teamIds", r.teamIds) || f("poolSizes", r.poolSizes);
-}
-
-template <RecordOf<PoolLayoutEntry> R, class F>
-bool fieldsOf(R& r, F&& f) {
-  return f("id", r.id) || f("sortOrder", r.sortOrder) || f("teamIds", r.teamIds);
-}
-
-template <RecordOf<DivisionScheduleBaseline> R, class F>
-bool fieldsOf(R& r, F&& f) {
-  return f("poolCount", r.poolCount) || f("poolRoundCount", r.poolRoundCount) ||
-         f("startTime", r.startTime) || f("warmupMinutes", r.warmupMinutes) ||
-         f("gameMinutes", r.gameMinutes) || f("minimumRestMinutes", r.minimumRestMinutes) ||
-         f("teamIds", r.teamIds) || f("pools", r.pools);
-}
-
-template <RecordOf<ScheduleGenerationBaseline> R, class F>
-bool fieldsOf(R& r, F&& f) {
-  return f("courtCount", r.courtCount) || f("divisions", r.divisions);
-}
-
-template <RecordOf<GenerationBaseline> R, class F>
-bool fieldsOf(R& r, F&& f) {
-  return f("pools", r.pools) || f("schedule", r.schedule);
-}
-
-template <RecordOf<Tournament> R, class F>
-bool fieldsOf(R& t, F&& f) {
-  return f("id", t.id) || f("name", t.name) || f("date", t.date) || f("location", t.location) ||
-         f("courtCount", t.courtCount) || f("createdAt", t.createdAt) ||
-         f("updatedAt", t.updatedAt) || f("divisions", t.divisions) || f("teams", t.teams) ||
-         f("pools", t.pools) || f("poolMemberships", t.poolMemberships) ||
-         f("matches", t.matches) || f("playoffMatches", t.playoffMatches) ||
-         f("standingsDraws", t.standingsDraws) || f("generation", t.generation);
-}
+using record_fields::fieldsOf;
 
 // ---- Reading: each take() stores a value of its field's type, or says no.
 

@@ -67,6 +67,28 @@ std::optional<Failure> firstFault(const json::object& o) {
   return std::nullopt;
 }
 
+// firstFault's checks in the same order, asked of a pulled tournament: a
+// field of another type than the record's was kept among the extras, so it
+// is not taken.
+std::optional<Failure> firstFault(const PulledTournament& p) {
+  const Tournament& t = p.tournament;
+  if (!p.has("id") || isBlank(t.id)) return missing("an id");
+  if (!p.has("name") || isBlank(t.name)) return missing("a name");
+  if (!p.has("date") || isBlank(t.date)) return missing("a date");
+  if (!p.has("location")) return invalid("location");
+  if (!p.has("courtCount") || !isWholeCount(t.courtCount)) return invalid("court count");
+  if (!p.has("createdAt") || isBlank(t.createdAt)) return missing("createdAt");
+  if (!p.has("updatedAt") || isBlank(t.updatedAt)) return missing("updatedAt");
+  if (!p.has("divisions")) return invalid("divisions");
+  if (!p.has("teams")) return invalid("teams");
+  if (!p.has("pools")) return invalid("pools");
+  if (!p.has("poolMemberships")) return invalid("pool memberships");
+  if (!p.has("matches")) return invalid("matches");
+  if (!p.has("playoffMatches")) return invalid("playoff matches");
+  if (!p.has("standingsDraws")) return invalid("standings draws");
+  return std::nullopt;
+}
+
 void upgradeLists(Tournament& t) {
   for (Division& d : t.divisions) {
     if (!d.verbatim) d = upgradeLegacyDivision(std::move(d));
@@ -105,6 +127,12 @@ Result<Tournament> validateTournament(const json::value& value) {
   Tournament t = readTournament(*o);
   upgradeLists(t);
   return t;
+}
+
+Result<Tournament> validateTournament(PulledTournament pulled) {
+  if (auto fault = firstFault(pulled)) return *fault;
+  upgradeLists(pulled.tournament);
+  return std::move(pulled.tournament);
 }
 
 Result<Tournament> validateTournament(Tournament t) {

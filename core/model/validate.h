@@ -8,12 +8,17 @@
 #include <boost/json/value.hpp>
 
 #include "core/base/result.h"
+#include "core/model/record_pull.h"
 #include "core/model/records.h"
 
 namespace kovarra {
 
 // Checks any JSON value and reads it as an upgraded tournament.
 Result<Tournament> validateTournament(const boost::json::value& value);
+
+// Checks a tournament read by the pull reader as the JSON value's check
+// does, with the same sentences, and upgrades it.
+Result<Tournament> validateTournament(PulledTournament pulled);
 
 // Checks a tournament held in memory (before it is saved or written) and
 // returns the upgraded copy.

@@ -2,9 +2,11 @@
 
 #include <boost/json/monotonic_resource.hpp>
 #include <boost/json/object.hpp>
+#include <set>
 
 #include "core/model/record_json.h"
 #include "core/model/validate.h"
+#include "core/text/json_pull.h"
 #include "core/text/json_read.h"
 #include "core/text/json_writer.h"
 #include "core/text/utf8.h"
@@ -21,6 +23,45 @@ std::string versionText(const json::value* v) {
   JsonWriter w;
   w.value(*v);
   return w.take();
+}
+
+// Reads the common envelope, {"format": "kovarra" (or "meloran"), …,
+// "tournament": {…}} with schema version 1, straight into records. Nothing
+// for any other text (a bare tournament, another version, a repeated member,
+// text beyond the pull reader): parseTournamentExport then reads it through
+// the tree, which answers the same records or the refusal.
+std::optional<Result<Tournament>> pullTournamentExport(std::string_view text) {
+  JsonPull p(text);
+  if (p.peek() != '{' || !p.beginObject()) return std::nullopt;
+  bool first = true;
+  std::string key;
+  std::string format;
+  if (!p.member(first, key) || key != "format" || p.peek() != '"' || !p.string(format) ||
+      (format != "kovarra" && format != "meloran")) {
+    return std::nullopt;
+  }
+  std::set<std::string> names{key};
+  std::optional<double> version;
+  std::optional<PulledTournament> tournament;
+  while (p.member(first, key)) {
+    if (!names.insert(key).second) return std::nullopt;
+    if (key == "schemaVersion") {
+      double n;
+      const char c = p.peek();
+      if ((c != '-' && (c < '0' || c > '9')) || !p.number(n)) return std::nullopt;
+      version = n;
+    } else if (key == "tournament") {
+      if (p.peek() != '{') return std::nullopt;
+      tournament = pullTournament(p);
+      if (!tournament) return std::nullopt;
+    } else {
+      // Other members are not read, but must be JSON.
+      std::optional<std::string_view> value = p.skip();
+      if (!value || !parseJson(*value)) return std::nullopt;
+    }
+  }
+  if (p.failed() || !p.atEnd() || version != 1.0 || !tournament) return std::nullopt;
+  return validateTournament(std::move(*tournament));
 }
 
 }  // namespace
@@ -81,6 +122,9 @@ Result<Tournament> readTournamentExport(const json::value& value) {
 }
 
 Result<Tournament> parseTournamentExport(std::string_view text) {
+  if (std::optional<Result<Tournament>> pulled = pullTournamentExport(text)) {
+    return std::move(*pulled);
+  }
   // The parsed value only lives until it is read into records.
   json::monotonic_resource arena;
   std::optional<json::value> value = parseJson(text, &arena);

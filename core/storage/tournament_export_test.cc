@@ -144,6 +144,41 @@ TEST(ParseTournamentExport, LoneSurrogateEscapeReadsAsReplacementCharacter) {
   EXPECT_EQ(r.value().name, "Open \xEF\xBF\xBD");
 }
 
+// The envelope is read straight into records where it has its common form
+// and through the parsed tree otherwise; both must answer alike.
+TEST(ParseTournamentExport, EnvelopesReadAsTheParsedTreeReadsThem) {
+  const std::string full = bare(R"(,"playoffMatches":[],"standingsDraws":{"k":0.25})");
+  const std::string head = R"("format":"kovarra","schemaVersion":1)";
+  const std::string cases[] = {
+      envelope(head, full),
+      envelope(R"("format":"meloran","schemaVersion":1.0)", full),
+      envelope(head + R"(,"note":[1,{"a":"b"}])", full),
+      envelope(head + R"(,"note":tru)", full),                    // not JSON
+      envelope(head + R"(,"schemaVersion":1)", full),             // a repeated member
+      envelope(head, full) + " x",                                // text after it
+      envelope(R"("format":"kovarra","schemaVersion":2)", full),  // another version
+      envelope(R"("format":"kovarra")", full),                    // no version
+      envelope(head, "[]"),
+      envelope(head, "null"),
+      envelope(head, bare(R"(,"playoffMatches":[])")),  // no standings draws
+      envelope(head, bare(R"(,"playoffMatches":[],"standingsDraws":{},"name":"again")")),
+      envelope(R"("schemaVersion":1,"format":"kovarra")", full),  // the tag not first
+  };
+  for (const std::string& text : cases) {
+    Result<Tournament> direct = parseTournamentExport(text);
+    Result<Tournament> tree = Failure{"That file is not valid JSON."};
+    boost::json::error_code error;
+    boost::json::value v = boost::json::parse(text, error);
+    if (!error) tree = readTournamentExport(v);
+    ASSERT_EQ(direct.ok(), tree.ok()) << text;
+    if (direct.ok()) {
+      EXPECT_EQ(tournamentToJson(direct.value()), tournamentToJson(tree.value())) << text;
+    } else {
+      EXPECT_EQ(direct.error(), tree.error()) << text;
+    }
+  }
+}
+
 TEST(ReadBackupBytes, DropsAByteOrderMark) {
   Result<Tournament> r =
       readBackupBytes("\xEF\xBB\xBF" + bare(R"(,"playoffMatches":[],"standingsDraws":{})"));

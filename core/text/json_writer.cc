@@ -1,5 +1,6 @@
 #include "core/text/json_writer.h"
 
+#include <array>
 #include <boost/json/detail/config.hpp>
 #include <boost/json/detail/format.hpp>
 #include <charconv>
@@ -13,51 +14,60 @@ namespace {
 // round-trip form is the integer itself.
 constexpr double kMaxExactInteger = 9007199254740992.0;  // 2^53
 
-void appendInteger(std::string& out, std::int64_t value) {
+// The number writers serve both the writer's buffer and a plain string.
+void append(std::string& out, std::string_view text) { out.append(text); }
+void append(std::string& out, std::size_t count, char c) { out.append(count, c); }
+void append(TextBuffer& out, std::string_view text) { out.put(text); }
+void append(TextBuffer& out, std::size_t count, char c) { out.put(count, c); }
+
+template <class Out>
+void appendInteger(Out& out, std::int64_t value) {
   char buffer[24];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, result.ptr);
+  append(out, std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
 // Places the shortest digits of a number as Number.prototype.toString does.
 // `digits` has no leading or trailing zeros; the number is
 // 0.digits × 10^point.
-void appendDecimal(std::string& out, std::string_view digits, int point) {
+template <class Out>
+void appendDecimal(Out& out, std::string_view digits, int point) {
   const int k = static_cast<int>(digits.size());
   if (k <= point && point <= 21) {
-    out.append(digits);
-    out.append(static_cast<std::size_t>(point - k), '0');
+    append(out, digits);
+    append(out, static_cast<std::size_t>(point - k), '0');
   } else if (0 < point && point <= 21) {
-    out.append(digits.substr(0, static_cast<std::size_t>(point)));
-    out += '.';
-    out.append(digits.substr(static_cast<std::size_t>(point)));
+    append(out, digits.substr(0, static_cast<std::size_t>(point)));
+    append(out, ".");
+    append(out, digits.substr(static_cast<std::size_t>(point)));
   } else if (-6 < point && point <= 0) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-point), '0');
-    out.append(digits);
+    append(out, "0.");
+    append(out, static_cast<std::size_t>(-point), '0');
+    append(out, digits);
   } else {
-    out += digits[0];
+    append(out, digits.substr(0, 1));
     if (k > 1) {
-      out += '.';
-      out.append(digits.substr(1));
+      append(out, ".");
+      append(out, digits.substr(1));
     }
     const int exponent = point - 1;
-    out += exponent < 0 ? "e-" : "e+";
+    append(out, exponent < 0 ? "e-" : "e+");
     appendInteger(out, exponent < 0 ? -exponent : exponent);
   }
 }
 
-void appendJsNumber(std::string& out, double value) {
+template <class Out>
+void appendJsNumber(Out& out, double value) {
   if (std::isnan(value)) {
-    out += "NaN";
+    append(out, "NaN");
     return;
   }
   if (std::isinf(value)) {
-    out += value < 0 ? "-Infinity" : "Infinity";
+    append(out, value < 0 ? "-Infinity" : "Infinity");
     return;
   }
   if (value == 0) {  // and -0
-    out += '0';
+    append(out, "0");
     return;
   }
   if (std::fabs(value) <= kMaxExactInteger && value == std::trunc(value)) {
@@ -69,7 +79,7 @@ void appendJsNumber(std::string& out, double value) {
   const unsigned length = boost::json::detail::format_double(buffer, value);
   std::string_view scientific(buffer, length);
   if (scientific.front() == '-') {
-    out += '-';
+    append(out, "-");
     scientific.remove_prefix(1);
   }
   const std::size_t e = scientific.find('E');
@@ -85,48 +95,68 @@ void appendJsNumber(std::string& out, double value) {
   appendDecimal(out, std::string_view(digits, count), exponent + 1);
 }
 
-void appendEscaped(std::string& out, std::string_view text) {
+// Which bytes a JSON string must escape: the control characters, '"' and '\\'
+// (one table look-up a byte).
+constexpr auto kNeedsEscape = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 0x20; ++c) table[static_cast<std::size_t>(c)] = true;
+  table['"'] = true;
+  table['\\'] = true;
+  return table;
+}();
+bool needsEscape(unsigned char c) { return kNeedsEscape[c]; }
+
+void appendEscaped(TextBuffer& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
+  out.put('"');
   std::size_t runStart = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
-    out.append(text.substr(runStart, i - runStart));
+    if (!needsEscape(c)) continue;
+    out.put(text.substr(runStart, i - runStart));
     runStart = i + 1;
     switch (c) {
       case '"':
-        out += "\\\"";
+        out.put("\\\"");
         break;
       case '\\':
-        out += "\\\\";
+        out.put("\\\\");
         break;
       case '\b':
-        out += "\\b";
+        out.put("\\b");
         break;
       case '\f':
-        out += "\\f";
+        out.put("\\f");
         break;
       case '\n':
-        out += "\\n";
+        out.put("\\n");
         break;
       case '\r':
-        out += "\\r";
+        out.put("\\r");
         break;
       case '\t':
-        out += "\\t";
+        out.put("\\t");
         break;
-      default:
-        out += "\\u00";
-        out += kHex[c >> 4];
-        out += kHex[c & 0xF];
+      default: {
+        const char escape[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+        out.put(std::string_view(escape, sizeof escape));
+      }
     }
   }
-  out.append(text.substr(runStart));
-  out += '"';
+  out.put(text.substr(runStart));
+  out.put('"');
 }
 
 }  // namespace
+
+void TextBuffer::grow(std::size_t more) {
+  std::size_t capacity = capacity_ < 4096 ? 4096 : capacity_ * 2;
+  while (capacity - size_ < more) capacity *= 2;
+  std::unique_ptr<char[]> data(new char[capacity]);
+  if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
+  data_ = std::move(data);
+  capacity_ = capacity;
+}
 
 JsonWriter::JsonWriter(int indent) : indent_(indent) {}
 
@@ -136,44 +166,44 @@ void JsonWriter::beforeValue() {
     return;
   }
   if (hasMember_.empty()) return;
-  if (hasMember_.back()) out_ += ',';
-  hasMember_.back() = true;
+  if (hasMember_.back()) out_.put(',');
+  hasMember_.back() = 1;
   newline();
 }
 
 void JsonWriter::newline() {
   if (indent_ <= 0) return;
-  out_ += '\n';
-  out_.append(hasMember_.size() * static_cast<std::size_t>(indent_), ' ');
+  out_.put('\n');
+  out_.put(hasMember_.size() * static_cast<std::size_t>(indent_), ' ');
 }
 
 void JsonWriter::beginObject() {
   beforeValue();
-  out_ += '{';
-  hasMember_.push_back(false);
+  out_.put('{');
+  hasMember_.push_back(0);
 }
 
 void JsonWriter::endObject() { endContainer('}'); }
 
 void JsonWriter::beginArray() {
   beforeValue();
-  out_ += '[';
-  hasMember_.push_back(false);
+  out_.put('[');
+  hasMember_.push_back(0);
 }
 
 void JsonWriter::endArray() { endContainer(']'); }
 
 void JsonWriter::endContainer(char close) {
-  const bool hadMember = hasMember_.back();
+  const bool hadMember = hasMember_.back() != 0;
   hasMember_.pop_back();
   if (hadMember) newline();
-  out_ += close;
+  out_.put(close);
 }
 
 void JsonWriter::key(std::string_view name) {
   beforeValue();
   appendEscaped(out_, name);
-  out_ += indent_ > 0 ? ": " : ":";
+  out_.put(indent_ > 0 ? std::string_view(": ") : std::string_view(":"));
   afterKey_ = true;
 }
 
@@ -193,12 +223,12 @@ void JsonWriter::number(double value) {
 
 void JsonWriter::boolean(bool value) {
   beforeValue();
-  out_ += value ? "true" : "false";
+  out_.put(value ? std::string_view("true") : std::string_view("false"));
 }
 
 void JsonWriter::null() {
   beforeValue();
-  out_ += "null";
+  out_.put("null");
 }
 
 void JsonWriter::value(const boost::json::value& v) {
@@ -253,7 +283,7 @@ void JsonWriter::value(const boost::json::value& v) {
 }
 
 std::string JsonWriter::take() {
-  std::string text = std::move(out_);
+  std::string text(out_.view());
   out_.clear();
   hasMember_.clear();
   afterKey_ = false;

@@ -9,11 +9,45 @@
 #pragma once
 
 #include <boost/json/value.hpp>
+#include <cstddef>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kovarra {
+
+// A growing run of bytes whose appends are inline: a large answer is written
+// with one bounds check and one copy per piece, and no call into the
+// standard library's string for each character.
+class TextBuffer {
+ public:
+  void put(char c) {
+    if (size_ == capacity_) grow(1);
+    data_[size_++] = c;
+  }
+  void put(std::string_view text) {
+    if (text.size() > capacity_ - size_) grow(text.size());
+    if (!text.empty()) std::memcpy(data_.get() + size_, text.data(), text.size());
+    size_ += text.size();
+  }
+  void put(std::size_t count, char c) {
+    if (count > capacity_ - size_) grow(count);
+    std::memset(data_.get() + size_, c, count);
+    size_ += count;
+  }
+  std::string_view view() const { return {data_.get(), size_}; }
+  std::size_t size() const { return size_; }
+  void clear() { size_ = 0; }
+
+ private:
+  void grow(std::size_t more);
+
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
 
 class JsonWriter {
  public:
@@ -40,16 +74,19 @@ class JsonWriter {
   // The text written so far; the writer is left empty.
   std::string take();
 
+  // The text written so far, valid until the next write or take().
+  std::string_view view() const { return out_.view(); }
+
  private:
   // Writes the separator and line break due before a value or a key.
   void beforeValue();
   void newline();
   void endContainer(char close);
 
-  std::string out_;
+  TextBuffer out_;
   int indent_;
   // One entry per open container: whether it has a member yet.
-  std::vector<bool> hasMember_;
+  std::vector<unsigned char> hasMember_;
   bool afterKey_ = false;
 };
 

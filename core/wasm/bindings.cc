@@ -7,8 +7,11 @@
 //   - short texts cross as JavaScript strings (UTF-8 inside the core);
 //   - records cross as JSON text. Record texts are large (a big event is
 //     megabytes), so they cross through the engine's own TextEncoder and
-//     TextDecoder (textOf, jsText) rather than character by character;
-//   - bytes cross as a Uint8Array, copied once (bytesOf);
+//     TextDecoder straight into and out of wasm memory (crossing.h) rather
+//     than character by character; the store's paths also take and give the
+//     UTF-8 bytes themselves as a Uint8Array (the …Bytes functions), so a
+//     caller holding bytes never decodes them to a string;
+//   - bytes cross as a Uint8Array, copied once (bytesOf, jsBytes);
 //   - nothing the operator can cause throws across the boundary. A call that
 //     can fail returns an Outcome: ok with its value (a JavaScript string:
 //     JSON text or plain text, as the function says), or not ok with the
@@ -41,6 +44,7 @@
 #include "core/text/json_writer.h"
 #include "core/text/unicode.h"
 #include "core/text/utf8.h"
+#include "crossing.h"  // beside this file
 
 namespace kovarra::wasm {
 
@@ -52,27 +56,6 @@ struct Outcome {
   val value = val(std::string());  // a JavaScript string
   std::string error;
 };
-
-// A copy of the bytes of a JavaScript Uint8Array.
-std::string bytesOf(const val& bytes) {
-  std::string copy(bytes["length"].as<std::size_t>(), '\0');
-  auto* data = reinterpret_cast<unsigned char*>(copy.data());
-  val(emscripten::typed_memory_view(copy.size(), data)).call<void>("set", bytes);
-  return copy;
-}
-
-// A JavaScript string as UTF-8 (a lone surrogate becomes U+FFFD).
-std::string textOf(const val& text) {
-  return bytesOf(val::global("TextEncoder").new_().call<val>("encode", text));
-}
-
-// UTF-8 text as a JavaScript string, decoded straight from wasm memory.
-val jsText(const std::string& text) {
-  const auto* data = reinterpret_cast<const unsigned char*>(text.data());
-  return val::global("TextDecoder")
-      .new_()
-      .call<val>("decode", val(emscripten::typed_memory_view(text.size(), data)));
-}
 
 Outcome success(const std::string& text) { return Outcome{true, jsText(text), {}}; }
 Outcome failure(const std::string& sentence) {
@@ -156,6 +139,16 @@ Outcome parseTournamentExportText(const val& text) {
 
 Outcome readBackupFile(const val& bytes) {
   return tournamentOutcome(readBackupBytes(bytesOf(bytes)));
+}
+
+// The same reading from UTF-8 bytes, answering the canonical text's bytes: a
+// caller that holds bytes (a file, a stored row) never makes a string.
+Outcome parseTournamentExportBytes(const val& bytes) {
+  Result<Tournament> t = readBackupBytes(bytesOf(bytes));
+  if (!t.ok()) return failure(t.error());
+  JsonWriter w;
+  writeTournament(w, t.value());
+  return Outcome{true, jsBytes(w.view()), {}};
 }
 
 Outcome exportTextOf(const val& json, const std::string& exportedAt, int indent) {
@@ -274,13 +267,7 @@ class Session {
     DocumentAnswer answer = fonts_ ? runDocumentCommand(session_, *fonts_, name, textOf(argsJson))
                                    : DocumentAnswer{{}, {}, {}, std::string(kFontDecodeFailure)};
     val out = val::object();
-    if (answer.bytes.empty()) {
-      out.set("bytes", val::null());
-    } else {
-      const auto* data = reinterpret_cast<const unsigned char*>(answer.bytes.data());
-      out.set("bytes",
-              val(emscripten::typed_memory_view(answer.bytes.size(), data)).call<val>("slice"));
-    }
+    out.set("bytes", answer.bytes.empty() ? val::null() : jsBytes(answer.bytes));
     out.set("fileName", jsText(answer.fileName));
     out.set("notice", jsText(answer.notice));
     out.set("error", jsText(answer.error));
@@ -329,6 +316,7 @@ EMSCRIPTEN_BINDINGS(kovarra_core) {
   // core/storage
   function("parseTournamentExport", &parseTournamentExportText);
   function("readBackupBytes", &readBackupFile);
+  function("parseTournamentExportBytes", &parseTournamentExportBytes);
   function("backupFileText", &backupFileText);
   function("storedPayload", &storedPayload);
   function("readStoredTournaments", &readStoredTournamentsText);

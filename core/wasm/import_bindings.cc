@@ -22,29 +22,16 @@
 #include "core/model/record_json.h"
 #include "core/text/json_read.h"
 #include "core/text/json_writer.h"
+#include "crossing.h"  // beside this file
 
 namespace kovarra::wasm_import {
 namespace {
 
 using emscripten::val;
 
-std::string bytesOf(const val& bytes) {
-  std::string copy(bytes["length"].as<std::size_t>(), '\0');
-  auto* data = reinterpret_cast<unsigned char*>(copy.data());
-  val(emscripten::typed_memory_view(copy.size(), data)).call<void>("set", bytes);
-  return copy;
-}
-
-std::string textOf(const val& text) {
-  return bytesOf(val::global("TextEncoder").new_().call<val>("encode", text));
-}
-
-val jsText(const std::string& text) {
-  const auto* data = reinterpret_cast<const unsigned char*>(text.data());
-  return val::global("TextDecoder")
-      .new_()
-      .call<val>("decode", val(emscripten::typed_memory_view(text.size(), data)));
-}
+using wasm::bytesOf;
+using wasm::jsText;
+using wasm::textOf;
 
 ImportContext contextOf(const val& json) {
   ImportContext context;

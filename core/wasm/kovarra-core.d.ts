@@ -11,6 +11,13 @@ export interface Outcome {
   error: string;
 }
 
+/** An Outcome whose value is UTF-8 bytes (empty when not ok). */
+export interface BytesOutcome {
+  ok: boolean;
+  value: Uint8Array | string;
+  error: string;
+}
+
 export interface KovarraCoreModule {
   // core/text
   /** The shortest text of a number, as JavaScript's String(value) writes it. */
@@ -50,6 +57,8 @@ export interface KovarraCoreModule {
   parseTournamentExport(text: string): Outcome;
   /** A chosen file's bytes (UTF-8, BOM dropped) read as a record. */
   readBackupBytes(bytes: Uint8Array): Outcome;
+  /** Bytes (UTF-8, BOM dropped) read as a record; ok answers the canonical JSON's bytes. */
+  parseTournamentExportBytes(bytes: Uint8Array): BytesOutcome;
   /** The indented text of the backup envelope. */
   backupFileText(json: string, exportedAt: string): Outcome;
   /** The compact text of the envelope, as a database row keeps it. */
