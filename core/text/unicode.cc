@@ -73,6 +73,14 @@ bool isNumber(char32_t cp) {
 }
 
 std::string toLowerCase(std::string_view text) {
+  // ASCII, the usual case, in one pass over a copy.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
+    std::string lower(text);
+    for (char& c : lower) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+    }
+    return lower;
+  }
   std::string out;
   out.reserve(text.size());
   // Final_Sigma, before the sigma: the nearest character that is not
