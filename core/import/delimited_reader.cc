@@ -68,8 +68,13 @@ class Reader {
             ++i;
             ++line_;
           } else {
-            field_ += c;
-            ++i;
+            // The run up to the next quote or line break, at once.
+            std::size_t end = i + 1;
+            while (end < text_.size() && text_[end] != '"' && text_[end] != '\r' &&
+                   text_[end] != '\n')
+              ++end;
+            field_.append(text_.substr(i, end - i));
+            i = end;
           }
           break;
         case State::AfterQuote:
@@ -102,8 +107,25 @@ class Reader {
     return (text_[i] == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n') ? 2 : 1;
   }
 
-  // Appends the whole UTF-8 character at `i`; returns the position after it.
+  // Appends the whole UTF-8 character at `i`, or the run of plain ASCII
+  // characters that starts there (no delimiter, quote or line break); returns
+  // the position after what it appended.
   std::size_t appendCharacter(std::size_t i) {
+    std::size_t end = i;
+    bool content = false;
+    while (end < text_.size()) {
+      const char c = text_[end];
+      if ((static_cast<unsigned char>(c) & 0x80) != 0 || c == delimiter_ || c == '"' || c == '\r' ||
+          c == '\n')
+        break;
+      content |= !(c == ' ' || (c >= '\t' && c <= '\r'));
+      ++end;
+    }
+    if (end > i) {
+      field_.append(text_.substr(i, end - i));
+      hasContent_ |= content;
+      return end;
+    }
     std::size_t next = i;
     const char32_t cp = nextCodePoint(text_, next);
     field_.append(text_.substr(i, next - i));
@@ -119,7 +141,11 @@ class Reader {
   void endRecord() {
     if (hasContent_) {
       endField();
+      const std::size_t count = fields_.size();
       records_.push_back(CsvRecord{std::move(fields_), recordLine_});
+      // The next record most likely has as many fields.
+      fields_ = {};
+      fields_.reserve(count);
     }
     fields_.clear();
     field_.clear();
