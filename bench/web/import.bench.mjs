@@ -181,15 +181,18 @@ try {
     results.xlsx.push((await chooseTimed(page, fixtures.xlsxPath)).total);
     console.log(`run ${i + 1}/${chosen.runs} done (load ${load()})`);
   }
-  console.log("\nfile choice to review on screen (median of runs, ms)\n");
+  console.log(
+    "\nfile choice to review on screen, ms (the first choice compiles and warms the import module)\n",
+  );
   for (const kind of ["csv", "xlsx"]) {
-    const mid = median(results[kind]);
+    const later = results[kind].slice(1);
+    const mid = median(later.length ? later : results[kind]);
     console.log(
-      `${kind.padEnd(5)} median ${mid.toFixed(1).padStart(7)}  max ` +
-        `${Math.max(...results[kind])
+      `${kind.padEnd(5)} first ${results[kind][0].toFixed(1).padStart(7)}  later: median ` +
+        `${mid.toFixed(1).padStart(7)}  max ${Math.max(...later)
           .toFixed(1)
-          .padStart(7)}  target < ${TARGETS[kind]}  ` +
-        `${mid < TARGETS[kind] ? "pass" : "FAIL"}`,
+          .padStart(7)}  ` +
+        `target < ${TARGETS[kind]}  ${mid < TARGETS[kind] ? "pass" : "FAIL"}`,
     );
   }
   // A context of its own: the desk's offline worker would answer this page's requests.

@@ -242,6 +242,8 @@ function countsOf(review: ImportReview | null, existingKeys: string[]): ReviewCo
   if (!review) return counts;
   const existing = new Set(existingKeys);
   const fresh = new Set<string>();
+  // Thousands of rows share a handful of division names: each is keyed once.
+  const keys = new Map<string, string>();
   for (const row of review.rows) {
     if (row.duplicate) counts.duplicates++;
     if (!row.included) continue;
@@ -249,7 +251,11 @@ function countsOf(review: ImportReview | null, existingKeys: string[]): ReviewCo
     if (resolved) counts.ready++;
     else counts.unresolved++;
     if (row.division.trim() === "") continue;
-    const key = screenDivisionKey(row.division);
+    let key = keys.get(row.division);
+    if (key === undefined) {
+      key = screenDivisionKey(row.division);
+      keys.set(row.division, key);
+    }
     if (!existing.has(key)) fresh.add(key);
   }
   counts.newDivisions = fresh.size;
