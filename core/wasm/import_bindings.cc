@@ -129,31 +129,26 @@ val copiedArray(const char* type, const std::vector<T>& values) {
 // "message"} for the reader's fault.
 val readDelimitedPacked(const val& text, const std::string& delimiter) {
   const std::string input = textOf(text);
-  CsvReadResult read = readDelimitedRecords(input, delimiter.empty() ? ',' : delimiter[0]);
+  PackedCsvReadResult read =
+      kovarra::readDelimitedPacked(input, delimiter.empty() ? ',' : delimiter[0]);
   val answer = val::object();
   if (const auto* e = std::get_if<CsvParseError>(&read)) {
     answer.set("line", e->line);
     answer.set("message", e->message);
     return answer;
   }
-  const auto& records = std::get<std::vector<CsvRecord>>(read);
-  std::string all;
-  all.reserve(input.size());
-  std::vector<std::uint32_t> ends;
-  std::vector<std::uint32_t> counts;
-  counts.reserve(records.size());
-  std::uint32_t end = 0;
-  for (const CsvRecord& r : records) {
-    counts.push_back(static_cast<std::uint32_t>(r.fields.size()));
-    for (const std::string& f : r.fields) {
-      all += f;
-      end += utf16Length(f);
-      ends.push_back(end);
-    }
+  PackedCsvRecords& packed = std::get<PackedCsvRecords>(read);
+  // Byte ends become UTF-16 ends, in place.
+  std::uint32_t start = 0;
+  std::uint32_t units = 0;
+  for (std::uint32_t& end : packed.fieldEnds) {
+    units += utf16Length(std::string_view(packed.text).substr(start, end - start));
+    start = end;
+    end = units;
   }
-  answer.set("text", jsText(all));
-  answer.set("ends", copiedArray("Uint32Array", ends));
-  answer.set("counts", copiedArray("Uint32Array", counts));
+  answer.set("text", jsText(packed.text));
+  answer.set("ends", copiedArray("Uint32Array", packed.fieldEnds));
+  answer.set("counts", copiedArray("Uint32Array", packed.fieldCounts));
   return answer;
 }
 
