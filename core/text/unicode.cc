@@ -60,7 +60,11 @@ constexpr char32_t kFinalSigma = 0x03C2;
 
 }  // namespace
 
-bool isWhiteSpace(char32_t cp) { return inRanges(unicode_tables::kWhiteSpace, cp); }
+bool isWhiteSpace(char32_t cp) {
+  // ASCII, the usual case, without the table.
+  if (cp < 0x80) return cp == U' ' || (cp >= U'\t' && cp <= U'\r');
+  return inRanges(unicode_tables::kWhiteSpace, cp);
+}
 
 bool isLetter(char32_t cp) {
   if (cp < 0x80) return (cp | 0x20) >= 'a' && (cp | 0x20) <= 'z';

@@ -13,8 +13,10 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <boost/json/monotonic_resource.hpp>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -138,10 +140,13 @@ val readDelimitedPacked(const val& text, const std::string& delimiter) {
     return answer;
   }
   PackedCsvRecords& packed = std::get<PackedCsvRecords>(read);
-  // Byte ends become UTF-16 ends, in place.
+  // Byte ends become UTF-16 ends, in place (ASCII text's are the same).
+  const bool ascii = std::all_of(packed.text.begin(), packed.text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0x80) == 0;
+  });
   std::uint32_t start = 0;
   std::uint32_t units = 0;
-  for (std::uint32_t& end : packed.fieldEnds) {
+  for (std::uint32_t& end : ascii ? std::span<std::uint32_t>() : std::span(packed.fieldEnds)) {
     units += utf16Length(std::string_view(packed.text).substr(start, end - start));
     start = end;
     end = units;
