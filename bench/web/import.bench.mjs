@@ -10,7 +10,7 @@
 // Usage: node bench/web/import.bench.mjs [--runs N]
 // Needs the built site (npm run build) and the WebAssembly modules.
 
-import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { cpus, loadavg, tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -72,7 +72,7 @@ function writeFixtures() {
   XLSX.utils.book_append_sheet(book, XLSX.utils.aoa_to_sheet(rows), "Registrations");
   const xlsxPath = join(dir, "registrations.xlsx");
   writeFileSync(xlsxPath, XLSX.write(book, { type: "buffer", bookType: "xlsx" }));
-  return { csv, csvPath, xlsxPath };
+  return { dir, csv, csvPath, xlsxPath };
 }
 
 function median(values) {
@@ -207,4 +207,5 @@ try {
 } finally {
   await browser?.close();
   await site.stop();
+  rmSync(fixtures.dir, { recursive: true, force: true });
 }
