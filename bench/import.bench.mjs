@@ -3,15 +3,19 @@
 // 5,000-row registration list (the list bench/import_bench.cc reads
 // natively): our delimited reader beside papaparse on the same text in the
 // same run (each answering JavaScript arrays of fields), and the whole
-// inspection of the text. Prints the median and 90th percentile of each.
+// inspection of the text. Prints the median and 90th percentile of each,
+// then, when the native benchmark is built, the same reader and inspection
+// natively (build/native/bench/import_bench).
 //
 // Usage: node bench/import.bench.mjs [--runs N] [--warmup N]
 
+import { execFileSync } from "node:child_process";
 import { existsSync, readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { performance } from "node:perf_hooks";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import Papa from "papaparse";
+import { readDelimitedRecords } from "./delimited-records.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const generated = join(here, "..", "desk", "src", "core", "generated");
@@ -58,16 +62,30 @@ const m = await createKovarraImport({
 });
 const text = registrationList();
 
-const ours = JSON.parse(m.readDelimited(text, ","));
+const ours = readDelimitedRecords(m, text, ",");
 const theirs = Papa.parse(text, { delimiter: ",", skipEmptyLines: true }).data;
-if (ours.length !== theirs.length)
-  throw new Error(`record counts differ: ${ours.length} ${theirs.length}`);
+if (
+  ours.length !== theirs.length ||
+  ours.some((r, i) => r.join("\u0000") !== theirs[i].join("\u0000"))
+)
+  throw new Error("the readers disagree on the records");
 
 console.log(`5,000-row registration list (${(text.length / 1024).toFixed(0)} KB), ${runs} runs`);
-measure("reader, wasm (ours)", runs, warmup, () => JSON.parse(m.readDelimited(text, ",")));
+measure("reader, wasm (ours)", runs, warmup, () => readDelimitedRecords(m, text, ","));
 measure("reader, papaparse", runs, warmup, () =>
   Papa.parse(text, { delimiter: ",", skipEmptyLines: true }),
 );
 measure("whole inspection, wasm", runs, warmup, () =>
   JSON.parse(m.inspectText(text, '{"divisions":[],"teams":[]}', "teams.csv")),
 );
+
+const native = join(here, "..", "build", "native", "bench", "import_bench");
+if (existsSync(native)) {
+  const report = execFileSync(native, ["--benchmark_filter=ReadDelimited|InspectImportText"], {
+    encoding: "utf8",
+  });
+  for (const line of report.split("\n").filter((l) => l.startsWith("BM_"))) {
+    const [name, time, unit] = line.split(/\s+/);
+    console.log(`${`native ${name}`.padEnd(34)} ${time} ${unit} (wall, Google Benchmark)`);
+  }
+}

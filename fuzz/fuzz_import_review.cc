@@ -1,6 +1,7 @@
 // Feeds any text to the registration import: the delimited reader with every
-// delimiter, and the whole review of the text as pasted. Every input must end
-// in records or one of the reader's faults with a line inside the text, and
+// delimiter (records and packed, which must agree), and the whole review of
+// the text as pasted. Every input must end in records or one of the reader's
+// faults with a line inside the text, and
 // in a review whose only possible error is a finished sentence; every
 // proposed row must point at a row of the source.
 #include <cstdint>
@@ -36,6 +37,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kovarra::CsvReadResult read = kovarra::readDelimitedRecords(text, delimiter);
     if (const auto* e = std::get_if<kovarra::CsvParseError>(&read); e && !isReaderFault(*e, text))
       std::abort();
+    kovarra::PackedCsvReadResult packed = kovarra::readDelimitedPacked(text, delimiter);
+    if (packed.index() != read.index()) std::abort();
+    if (const auto* p = std::get_if<kovarra::PackedCsvRecords>(&packed)) {
+      const auto& records = std::get<std::vector<kovarra::CsvRecord>>(read);
+      if (p->fieldCounts.size() != records.size()) std::abort();
+      std::size_t field = 0;
+      std::uint32_t start = 0;
+      for (std::size_t r = 0; r < records.size(); ++r) {
+        if (p->lines[r] != records[r].line || p->fieldCounts[r] != records[r].fields.size())
+          std::abort();
+        for (const std::string& f : records[r].fields) {
+          const std::uint32_t end = p->fieldEnds[field++];
+          if (std::string_view(p->text).substr(start, end - start) != f) std::abort();
+          start = end;
+        }
+      }
+    }
   }
   kovarra::ImportReview review = kovarra::inspectImportText(text, {});
   for (const std::string& e : review.errors) {

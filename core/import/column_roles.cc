@@ -208,6 +208,7 @@ bool isHeaderRow(const std::vector<std::string>& row) {
       everyFilledHasRole = false;
     } else if (*role != ColumnRole::Ignored) {
       roles.insert(*role);
+      if (roles.size() >= 2) return true;
     }
   }
   return roles.size() >= 2 || (roles.size() == 1 && everyFilledHasRole);

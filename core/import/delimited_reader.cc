@@ -1,6 +1,7 @@
 #include "core/import/delimited_reader.h"
 
 #include <array>
+#include <optional>
 
 #include "core/text/unicode.h"
 #include "core/text/utf8.h"
@@ -20,11 +21,53 @@ bool onlyWhiteSpace(std::string_view text) { return trim(text).empty(); }
 
 enum class State { Unquoted, Quoted, AfterQuote };
 
+// Where the reader puts what it reads: each trimmed field, then the end of
+// each record with its first line.
+class RecordsSink {
+ public:
+  void field(std::string_view value) { fields_.emplace_back(value); }
+  void record(int line) {
+    const std::size_t count = fields_.size();
+    records_.push_back(CsvRecord{std::move(fields_), line});
+    // The next record most likely has as many fields.
+    fields_ = {};
+    fields_.reserve(count);
+  }
+  std::vector<CsvRecord> take() { return std::move(records_); }
+
+ private:
+  std::vector<CsvRecord> records_;
+  std::vector<std::string> fields_;
+};
+
+class PackedSink {
+ public:
+  explicit PackedSink(std::size_t size) { packed_.text.reserve(size); }
+  void field(std::string_view value) {
+    packed_.text.append(value);
+    packed_.fieldEnds.push_back(static_cast<std::uint32_t>(packed_.text.size()));
+    ++count_;
+  }
+  void record(int line) {
+    packed_.fieldCounts.push_back(count_);
+    packed_.lines.push_back(line);
+    count_ = 0;
+  }
+  PackedCsvRecords take() { return std::move(packed_); }
+
+ private:
+  PackedCsvRecords packed_;
+  std::uint32_t count_ = 0;
+};
+
+template <typename Sink>
 class Reader {
  public:
-  Reader(std::string_view text, char delimiter) : text_(text), delimiter_(delimiter) {}
+  Reader(std::string_view text, char delimiter, Sink& sink)
+      : text_(text), delimiter_(delimiter), sink_(sink) {}
 
-  CsvReadResult run() {
+  // Reads the whole text into the sink; the fault, if any.
+  std::optional<CsvParseError> run() {
     std::size_t i = 0;
     while (i < text_.size()) {
       const char c = text_[i];
@@ -68,8 +111,13 @@ class Reader {
             ++i;
             ++line_;
           } else {
-            field_ += c;
-            ++i;
+            // The run up to the next quote or line break, at once.
+            std::size_t end = i + 1;
+            while (end < text_.size() && text_[end] != '"' && text_[end] != '\r' &&
+                   text_[end] != '\n')
+              ++end;
+            field_.append(text_.substr(i, end - i));
+            i = end;
           }
           break;
         case State::AfterQuote:
@@ -92,8 +140,9 @@ class Reader {
       }
     }
     if (state_ == State::Quoted) return CsvParseError{recordLine_, "unterminated quoted field."};
-    if (hasContent_ || !fields_.empty()) endRecord();
-    return std::move(records_);
+    // A record holds fields only once it has content (a delimiter counts).
+    if (hasContent_) endRecord();
+    return std::nullopt;
   }
 
  private:
@@ -102,8 +151,25 @@ class Reader {
     return (text_[i] == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n') ? 2 : 1;
   }
 
-  // Appends the whole UTF-8 character at `i`; returns the position after it.
+  // Appends the whole UTF-8 character at `i`, or the run of plain ASCII
+  // characters that starts there (no delimiter, quote or line break); returns
+  // the position after what it appended.
   std::size_t appendCharacter(std::size_t i) {
+    std::size_t end = i;
+    bool content = false;
+    while (end < text_.size()) {
+      const char c = text_[end];
+      if ((static_cast<unsigned char>(c) & 0x80) != 0 || c == delimiter_ || c == '"' || c == '\r' ||
+          c == '\n')
+        break;
+      content |= !(c == ' ' || (c >= '\t' && c <= '\r'));
+      ++end;
+    }
+    if (end > i) {
+      field_.append(text_.substr(i, end - i));
+      hasContent_ |= content;
+      return end;
+    }
     std::size_t next = i;
     const char32_t cp = nextCodePoint(text_, next);
     field_.append(text_.substr(i, next - i));
@@ -112,16 +178,15 @@ class Reader {
   }
 
   void endField() {
-    fields_.emplace_back(trim(field_));
+    sink_.field(trim(field_));
     field_.clear();
   }
 
   void endRecord() {
     if (hasContent_) {
       endField();
-      records_.push_back(CsvRecord{std::move(fields_), recordLine_});
+      sink_.record(recordLine_);
     }
-    fields_.clear();
     field_.clear();
     hasContent_ = false;
   }
@@ -129,8 +194,7 @@ class Reader {
   std::string_view text_;
   char delimiter_;
   State state_ = State::Unquoted;
-  std::vector<CsvRecord> records_;
-  std::vector<std::string> fields_;
+  Sink& sink_;
   std::string field_;
   bool hasContent_ = false;
   int line_ = 1;
@@ -140,7 +204,19 @@ class Reader {
 }  // namespace
 
 CsvReadResult readDelimitedRecords(std::string_view text, char delimiter) {
-  return Reader(withoutByteOrderMark(text), delimiter).run();
+  RecordsSink sink;
+  if (std::optional<CsvParseError> fault =
+          Reader(withoutByteOrderMark(text), delimiter, sink).run())
+    return *fault;
+  return sink.take();
+}
+
+PackedCsvReadResult readDelimitedPacked(std::string_view text, char delimiter) {
+  PackedSink sink(text.size());
+  if (std::optional<CsvParseError> fault =
+          Reader(withoutByteOrderMark(text), delimiter, sink).run())
+    return *fault;
+  return sink.take();
 }
 
 char detectDelimiter(std::string_view text) {

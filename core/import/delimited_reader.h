@@ -5,6 +5,7 @@
 // the line where it stands so that the operator can find it in the source.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -31,6 +32,21 @@ using CsvReadResult = std::variant<std::vector<CsvRecord>, CsvParseError>;
 // Reads `text` with the one-character `delimiter` into records. Pure; one
 // pass with one character of look-ahead.
 CsvReadResult readDelimitedRecords(std::string_view text, char delimiter = ',');
+
+// The same records packed, without a string per field: every field one
+// after another in `text`, `fieldEnds` the end of each field there (bytes),
+// `fieldCounts` and `lines` each record's number of fields and first line.
+// For handing records across a boundary (the WebAssembly module's).
+struct PackedCsvRecords {
+  std::string text;
+  std::vector<std::uint32_t> fieldEnds;
+  std::vector<std::uint32_t> fieldCounts;
+  std::vector<int> lines;
+};
+
+using PackedCsvReadResult = std::variant<PackedCsvRecords, CsvParseError>;
+
+PackedCsvReadResult readDelimitedPacked(std::string_view text, char delimiter = ',');
 
 // The delimiter the first line uses most (comma, tab, semicolon, vertical
 // bar; the earlier wins a tie), ignoring quoted stretches; comma when none

@@ -77,6 +77,47 @@ TEST(ReadDelimitedRecords, QuotingFaultsNameTheirLine) {
   }
 }
 
+// The packed form holds the same records, fields and lines, and the same fault.
+TEST(ReadDelimitedPacked, AgreesWithTheRecords) {
+  const char* texts[] = {
+      "",
+      "\n\n",
+      "Division,Team\r\nMixed 3.5, Ann Lee / Bo Ng \n\n,\nOpen,\"Cy, \"\"Li\"\"\nDi\"\n",
+      "\xEF\xBB\xBF\xC3\xA9t\xC3\xA9,\xE2\x80\x83x\xE2\x80\x83\n\xF0\x9F\x8F\x93",
+      "a,b\n\"open",
+      "a,\"b\"c\n",
+      "one\ttwo\tthree",
+  };
+  for (const char* text : texts) {
+    const char delimiter = std::string_view(text).find('\t') == std::string_view::npos ? ',' : '\t';
+    CsvReadResult records = readDelimitedRecords(text, delimiter);
+    PackedCsvReadResult packed = readDelimitedPacked(text, delimiter);
+    if (const auto* fault = std::get_if<CsvParseError>(&records)) {
+      const auto* packedFault = std::get_if<CsvParseError>(&packed);
+      ASSERT_NE(packedFault, nullptr) << text;
+      EXPECT_EQ(packedFault->line, fault->line);
+      EXPECT_EQ(packedFault->message, fault->message);
+      continue;
+    }
+    const auto& expected = std::get<std::vector<CsvRecord>>(records);
+    const auto& p = std::get<PackedCsvRecords>(packed);
+    ASSERT_EQ(p.fieldCounts.size(), expected.size()) << text;
+    ASSERT_EQ(p.lines.size(), expected.size()) << text;
+    std::size_t field = 0;
+    std::uint32_t start = 0;
+    for (std::size_t r = 0; r < expected.size(); ++r) {
+      EXPECT_EQ(p.lines[r], expected[r].line) << text;
+      ASSERT_EQ(p.fieldCounts[r], expected[r].fields.size()) << text;
+      for (const std::string& f : expected[r].fields) {
+        const std::uint32_t end = p.fieldEnds.at(field++);
+        EXPECT_EQ(p.text.substr(start, end - start), f) << text;
+        start = end;
+      }
+    }
+    EXPECT_EQ(field, p.fieldEnds.size()) << text;
+  }
+}
+
 TEST(DetectDelimiter, FirstLineCountsWithoutQuotedStretches) {
   struct Case {
     const char* text;

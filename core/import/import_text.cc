@@ -1,6 +1,7 @@
 #include "core/import/import_text.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "core/text/unicode.h"
@@ -100,7 +101,37 @@ std::string foldImportPunctuation(std::string_view value) {
   return out;
 }
 
+namespace {
+
+// headerKey of ASCII text in one pass: every separator the general path
+// turns into a space (white space, dashes, underscores, "/", "+", ",") is a
+// space, runs of spaces collapse and the ends are trimmed, letters are
+// lower-cased and a backtick is an apostrophe. The same result as the
+// general path, which folds, lower-cases and collapses in turn.
+std::optional<std::string> asciiHeaderKey(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  bool pendingSpace = false;
+  for (char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80) return std::nullopt;
+    if (c == ' ' || (c >= '\t' && c <= '\r') || c == '-' || c == '_' || c == '/' || c == '+' ||
+        c == ',') {
+      pendingSpace = true;
+      continue;
+    }
+    if (pendingSpace && !out.empty()) out += ' ';
+    pendingSpace = false;
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    out += c == '`' ? '\'' : c;
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string headerKey(std::string_view value) {
+  if (std::optional<std::string> ascii = asciiHeaderKey(value)) return std::move(*ascii);
   const std::string folded = toLowerCase(foldImportPunctuation(value));
   std::string spaced;
   spaced.reserve(folded.size());

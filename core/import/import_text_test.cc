@@ -48,6 +48,39 @@ TEST(NormalizeImportLabel, GivesTheKeysOfTheTable) {
   EXPECT_NE(normalizeImportLabel("Mixed 3.5"), normalizeImportLabel("Mixed 3.50"));
 }
 
+TEST(HeaderKey, FoldsSeparatorsCaseAndApostrophes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Player 1 First Name", "player 1 first name"},
+      {"  TEAM_NAME ", "team name"},
+      {"Partner-1 / Partner-2", "partner 1 partner 2"},
+      {"e-mail,phone+notes", "e mail phone notes"},
+      {"Player`s\tname", "player's name"},
+      {"--", ""},
+      {"", ""},
+      {"Women\u2019s \u00C9quipe", "women's \u00E9quipe"},
+  };
+  for (const auto& [cell, key] : cases) EXPECT_EQ(headerKey(cell), key) << cell;
+}
+
+// ASCII cells take a one-pass path; a non-ASCII character appended sends the
+// same text down the general path, which must agree with it.
+TEST(HeaderKey, AsciiPathAgreesWithTheGeneralPath) {
+  const std::string alphabet = "aZ9 -_/+,'`\t\r\n\x0B.#&()";
+  unsigned state = 7;
+  for (int n = 0; n < 2000; ++n) {
+    std::string cell;
+    const int length = static_cast<int>(state % 12);
+    for (int i = 0; i < length; ++i) {
+      state = state * 1103515245u + 12345u;
+      cell += alphabet[(state >> 16) % alphabet.size()];
+    }
+    state = state * 1103515245u + 12345u;
+    const std::string ascii = headerKey(cell);
+    const std::string general = headerKey(cell + " \u00E9");
+    EXPECT_EQ(general, ascii.empty() ? "\u00E9" : ascii + " \u00E9") << '"' << cell << '"';
+  }
+}
+
 TEST(TeamKey, KeepsWordOrderAndDropsPunctuation) {
   EXPECT_EQ(teamKey("Smith / Jones"), "smith jones");
   EXPECT_EQ(teamKey("Smith & Jones"), "smith jones");

@@ -60,7 +60,11 @@ constexpr char32_t kFinalSigma = 0x03C2;
 
 }  // namespace
 
-bool isWhiteSpace(char32_t cp) { return inRanges(unicode_tables::kWhiteSpace, cp); }
+bool isWhiteSpace(char32_t cp) {
+  // ASCII, the usual case, without the table.
+  if (cp < 0x80) return cp == U' ' || (cp >= U'\t' && cp <= U'\r');
+  return inRanges(unicode_tables::kWhiteSpace, cp);
+}
 
 bool isLetter(char32_t cp) {
   if (cp < 0x80) return (cp | 0x20) >= 'a' && (cp | 0x20) <= 'z';
@@ -73,6 +77,14 @@ bool isNumber(char32_t cp) {
 }
 
 std::string toLowerCase(std::string_view text) {
+  // ASCII, the usual case, in one pass over a copy.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
+    std::string lower(text);
+    for (char& c : lower) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+    }
+    return lower;
+  }
   std::string out;
   out.reserve(text.size());
   // Final_Sigma, before the sigma: the nearest character that is not

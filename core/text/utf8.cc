@@ -147,6 +147,13 @@ int compareUtf16(std::string_view a, std::string_view b) {
 }
 
 std::string_view trim(std::string_view text) {
+  // Text that starts and ends with ASCII other than white space, as most
+  // does, has nothing to trim.
+  const auto plain = [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x80 && byte != ' ' && !(byte >= '\t' && byte <= '\r');
+  };
+  if (text.empty() || (plain(text.front()) && plain(text.back()))) return text;
   std::size_t begin = 0;
   while (begin < text.size()) {
     std::size_t next = begin;

@@ -149,6 +149,14 @@ TEST(Trim, RemovesTheBrowserWhiteSpaceOnly) {
       {"\xC2\x85x", "\xC2\x85x"},                                  // U+0085 is not space
       {"\xF0\x9F\x98\x80 ", "\xF0\x9F\x98\x80"},
       {" \xE3\x80\x81", "\xE3\x80\x81"},  // U+3001 shares U+3000's first bytes
+      // Plain ASCII at both ends, and plain at one end only.
+      {"a", "a"},
+      {"a \t b", "a \t b"},
+      {"a\xC2\xA0", "a"},
+      {"\xE3\x80\x80"
+       "b",
+       "b"},
+      {"a\n", "a"},
   };
   for (const auto& [text, trimmed] : cases) {
     EXPECT_EQ(trim(text), trimmed) << testing::PrintToString(text);

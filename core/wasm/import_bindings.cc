@@ -13,8 +13,13 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <boost/json/monotonic_resource.hpp>
+#include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/import/delimited_reader.h"
 #include "core/import/import_inspect.h"
@@ -89,29 +94,54 @@ val readerFailure(const std::string& name, const val& reason) {
   return reviewText(readerFailureReview(fileOf(name, "", 0), textOf(reason)));
 }
 
-// The records of a text as a JSON list of field lists (for measuring the
-// reader beside others), or {"line", "message"} for its fault.
-val readDelimited(const val& text, const std::string& delimiter) {
+// The number of UTF-16 code units of valid UTF-8 text: one per character,
+// two for those beyond the Basic Multilingual Plane (4-byte sequences).
+std::uint32_t utf16Length(std::string_view text) {
+  std::uint32_t units = 0;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) != 0x80) ++units;
+    if (byte >= 0xF0) ++units;
+  }
+  return units;
+}
+
+template <typename T>
+val copiedArray(const char* type, const std::vector<T>& values) {
+  return val::global(type).new_(val(emscripten::typed_memory_view(values.size(), values.data())));
+}
+
+// The records of a text packed for measuring the reader beside others:
+// {"text": every field one after another, "ends": each field's end in
+// `text` (UTF-16 units), "counts": each record's number of fields}, so the
+// fields cross as one string and are cut out with substring; or {"line",
+// "message"} for the reader's fault.
+val readDelimitedPacked(const val& text, const std::string& delimiter) {
   const std::string input = textOf(text);
-  CsvReadResult read = readDelimitedRecords(input, delimiter.empty() ? ',' : delimiter[0]);
-  JsonWriter w;
+  PackedCsvReadResult read =
+      kovarra::readDelimitedPacked(input, delimiter.empty() ? ',' : delimiter[0]);
+  val answer = val::object();
   if (const auto* e = std::get_if<CsvParseError>(&read)) {
-    w.beginObject();
-    w.key("line");
-    w.number(e->line);
-    w.key("message");
-    w.string(e->message);
-    w.endObject();
-    return jsText(w.take());
+    answer.set("line", e->line);
+    answer.set("message", e->message);
+    return answer;
   }
-  w.beginArray();
-  for (const CsvRecord& r : std::get<std::vector<CsvRecord>>(read)) {
-    w.beginArray();
-    for (const std::string& f : r.fields) w.string(f);
-    w.endArray();
+  PackedCsvRecords& packed = std::get<PackedCsvRecords>(read);
+  // Byte ends become UTF-16 ends, in place (ASCII text's are the same).
+  const bool ascii = std::all_of(packed.text.begin(), packed.text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0x80) == 0;
+  });
+  std::uint32_t start = 0;
+  std::uint32_t units = 0;
+  for (std::uint32_t& end : ascii ? std::span<std::uint32_t>() : std::span(packed.fieldEnds)) {
+    units += utf16Length(std::string_view(packed.text).substr(start, end - start));
+    start = end;
+    end = units;
   }
-  w.endArray();
-  return jsText(w.take());
+  answer.set("text", jsText(packed.text));
+  answer.set("ends", copiedArray("Uint32Array", packed.fieldEnds));
+  answer.set("counts", copiedArray("Uint32Array", packed.fieldCounts));
+  return answer;
 }
 
 }  // namespace
@@ -125,5 +155,5 @@ EMSCRIPTEN_BINDINGS(kovarra_import) {
   function("inspectSpreadsheet", &inspectSpreadsheetJson);
   function("inspectPdf", &inspectPdfJson);
   function("readerFailure", &readerFailure);
-  function("readDelimited", &readDelimited);
+  function("readDelimitedPacked", &readDelimitedPacked);
 }

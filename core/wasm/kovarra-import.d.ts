@@ -1,5 +1,5 @@
 // The shape of kovarra-import.mjs, the import worker's WebAssembly module
-// built from import_bindings.cc. Every call answers JSON text.
+// built from import_bindings.cc. Every inspection answers JSON text.
 
 export interface KovarraImportModule {
   /** An ImportReview of pasted text under `name`. */
@@ -30,13 +30,24 @@ export interface KovarraImportModule {
   ): string;
   /** The error review "Could not read this workbook: {reason}". */
   readerFailure(name: string, reason: string): string;
-  /** The records as a JSON list of field lists, or {"line", "message"} for the reader's fault. */
-  readDelimited(text: string, delimiter: string): string;
+  /**
+   * The records packed for measuring the reader (bench/delimited-records.mjs
+   * unpacks them), or {line, message} for the reader's fault.
+   */
+  readDelimitedPacked(
+    text: string,
+    delimiter: string,
+  ): { text: string; ends: Uint32Array; counts: Uint32Array } | { line: number; message: string };
 }
 
 export interface KovarraImportOptions {
   wasmBinary?: ArrayBuffer | Uint8Array;
   locateFile?: (path: string) => string;
+  /** Instantiates the module itself (from a compiled module); answers {}. */
+  instantiateWasm?: (
+    imports: WebAssembly.Imports,
+    done: (instance: WebAssembly.Instance, module: WebAssembly.Module) => void,
+  ) => object;
 }
 
 export default function createKovarraImport(

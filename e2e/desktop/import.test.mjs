@@ -1,6 +1,7 @@
 // Importing registration files in the desktop program, end to end under
-// Xvfb against a real SQLite file: a workbook and a PDF roster chosen
-// through the file chooser land as the right divisions and teams, and the
+// Xvfb against a real SQLite file: every real file (delimited text,
+// workbooks, .xls, .ods, a PDF roster) chosen through the file chooser
+// lands as the right divisions and teams, and the
 // template lands in the downloads folder without overwriting a file there.
 import assert from "node:assert/strict";
 import { existsSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
@@ -9,6 +10,7 @@ import { fileURLToPath } from "node:url";
 import { after, before, describe, it } from "node:test";
 import { makeHome, sqlite, startDisplay, startDriver, startHost } from "./harness.mjs";
 import { fill, press, waitForText } from "./operator.mjs";
+import { CLEAN } from "../web/fixtures/import-expected.mjs";
 
 const FIXTURES = join(dirname(fileURLToPath(import.meta.url)), "../web/fixtures/import");
 
@@ -46,7 +48,7 @@ async function waitForTeams(home, count) {
 }
 
 describe("importing registration files in the desktop program", () => {
-  it("reads a workbook and a PDF roster through the chooser and saves the teams", async () => {
+  it("reads every real file through the chooser and saves the teams", async () => {
     const home = makeHome(display.display);
     const driver = await startDriver(home);
     cleanups.push(async () => {
@@ -63,24 +65,7 @@ describe("importing registration files in the desktop program", () => {
     await press(session, "Divisions", { within: "nav" });
 
     const expected = [];
-    for (const [file, rows] of [
-      [
-        "club-roster.xlsx",
-        [
-          ["Men's 3.5", "John Smith / Bob Jones"],
-          ["Men's 3.5", "Al Reyes / Tom Berg"],
-          ["Women's 4.0", "Kim Young / Liz Fox"],
-        ],
-      ],
-      [
-        "roster.pdf",
-        [
-          ["Mixed 3.5", "Ray Uv / Sol Wx"],
-          ["Mixed 3.5", "Tad Yz / Uli Ba"],
-          ["Mixed 3.5", "Vin Dc / Wes Fe"],
-        ],
-      ],
-    ]) {
+    for (const { file, rows } of CLEAN) {
       await press(session, "↥ Import roster");
       const chooser = await session.findElement('[role=dialog] input[type="file"]');
       await session.sendKeys(chooser, join(FIXTURES, file));

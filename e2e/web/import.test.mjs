@@ -18,6 +18,7 @@ import {
   screenshot,
   startSite,
 } from "./harness.mjs";
+import { CLEAN } from "./fixtures/import-expected.mjs";
 
 const FIXTURES = join(dirname(fileURLToPath(import.meta.url)), "fixtures/import");
 
@@ -90,7 +91,9 @@ async function choose(page, file) {
 async function reviewRows(dialog) {
   const summary = dialog.getByText("Review teams & divisions");
   await summary.click();
+  // The table is drawn once the review is opened.
   const rows = dialog.locator("tbody tr");
+  await rows.first().waitFor();
   const out = [];
   for (let i = 0; i < (await rows.count()); i++) {
     const inputs = rows.nth(i).locator("input");
@@ -98,83 +101,6 @@ async function reviewRows(dialog) {
   }
   return out;
 }
-
-const CLEAN = [
-  {
-    file: "clean-two-column.csv",
-    rows: [
-      ["Mixed 3.5", "Smith / Jones"],
-      ["Mixed 3.5", "Davis / Chen"],
-      ["Women's 3.0", "Lee / Park"],
-    ],
-  },
-  {
-    file: "semicolon-bom.csv",
-    rows: [
-      ["Mixed 3.5", "Ana Ruiz / Ben Ode"],
-      ["Mixed 3.5", "Cleo Pratt / Dan Moe"],
-    ],
-  },
-  {
-    file: "crlf-quoted.csv",
-    rows: [
-      ["Men's 4.0", "Cy Li / Di Ko"],
-      ["Men's 4.0", "Ed Ma / Fa Lo"],
-    ],
-  },
-  {
-    file: "club-roster.xlsx",
-    rows: [
-      ["Men's 3.5", "John Smith / Bob Jones"],
-      ["Men's 3.5", "Al Reyes / Tom Berg"],
-      ["Women's 4.0", "Kim Young / Liz Fox"],
-    ],
-    excluded: 3,
-  },
-  {
-    file: "divisions-per-sheet.xlsx",
-    rows: [
-      ["Mixed 3.5", "Ann Lee / Bo Ng"],
-      ["Mixed 3.5", "Cy Li / Di Ko"],
-      ["Women's 3.0", "Eve Hu / Flo Ma"],
-      ["Women's 3.0", "Gia Tu / Hal Vo"],
-    ],
-  },
-  {
-    file: "division-grid.xlsx",
-    rows: [
-      ["Mixed 3.5", "Gus Ab / Hana Cd"],
-      ["Women's 3.0", "Ivo Ef / Jan Gh"],
-      ["Men's 4.0", "Kip Ij / Lou Kl"],
-      ["Mixed 3.5", "Max Mn / Nia Op"],
-      ["Men's 4.0", "Ole Qr / Pia St"],
-    ],
-  },
-  {
-    file: "lakeside.ods",
-    rows: [
-      ["Men's 3.0", "Oto Ka / Pim Lu"],
-      ["Men's 3.0", "Rex Mo / Sid Nu"],
-      ["Women's 4.5", "Uta Po / Vik Qa"],
-    ],
-  },
-  {
-    file: "legacy.xls",
-    rows: [
-      ["Open", "Kai Sun / Leo Tan"],
-      ["Open", "Mia Uy / Ned Vu"],
-    ],
-  },
-  {
-    file: "roster.pdf",
-    rows: [
-      ["Mixed 3.5", "Ray Uv / Sol Wx"],
-      ["Mixed 3.5", "Tad Yz / Uli Ba"],
-      ["Mixed 3.5", "Vin Dc / Wes Fe"],
-    ],
-    excluded: 2,
-  },
-];
 
 describe("importing registration files in the web edition", () => {
   it("reads each real file into the right divisions and teams and imports them", async () => {

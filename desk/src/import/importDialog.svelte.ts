@@ -7,7 +7,7 @@
 import type { Division, Tournament } from "../core/records";
 import type { InspectionContext } from "./messages";
 import { workerInspector, type Inspector } from "./inspector";
-import type { ImportReview } from "./review";
+import type { ImportReview, ImportReviewRow } from "./review";
 
 /** Pasted text is inspected once it has rested this long. */
 export const PASTE_QUIET_MS = 120;
@@ -50,7 +50,9 @@ export function screenDivisionKey(name: string): string {
 
 export class ImportDialog {
   open = $state(false);
-  review = $state<ImportReview | null>(null);
+  // Replaced whole on every edit (never proxied row by row): a review of
+  // thousands of rows reaches the screen without a proxy per row.
+  review = $state.raw<ImportReview | null>(null);
   fileName = $state("");
   sourceMode = $state<SourceMode>("none");
   preselectedDivisionId = $state("");
@@ -107,6 +109,7 @@ export class ImportDialog {
 
   openDialog(host: ImportHost): void {
     this.#cancelPendingInspection();
+    this.#inspector.prepare?.();
     this.open = true;
     this.review = null;
     this.fileName = "";
@@ -122,6 +125,7 @@ export class ImportDialog {
 
   closeDialog(): void {
     this.#cancelPendingInspection();
+    this.#inspector.release?.();
     this.open = false;
     this.review = null;
     this.fileName = "";
@@ -202,13 +206,20 @@ export class ImportDialog {
   }
 
   editRow(id: string, field: "division" | "team", value: string): void {
-    const row = this.review?.rows.find((r) => r.id === id);
-    if (row) row[field] = value;
+    this.#changeRow(id, (row) => ({ ...row, [field]: value }));
   }
 
   toggleRow(id: string): void {
-    const row = this.review?.rows.find((r) => r.id === id);
-    if (row) row.included = !row.included;
+    this.#changeRow(id, (row) => ({ ...row, included: !row.included }));
+  }
+
+  #changeRow(id: string, change: (row: ImportReviewRow) => ImportReviewRow): void {
+    const review = this.review;
+    const index = review?.rows.findIndex((r) => r.id === id) ?? -1;
+    if (!review || index < 0) return;
+    const rows = review.rows.slice();
+    rows[index] = change(rows[index] as ImportReviewRow);
+    this.review = { ...review, rows };
   }
 
   /** Commits the review through the desk's save cycle; closes on success. */
@@ -231,6 +242,8 @@ function countsOf(review: ImportReview | null, existingKeys: string[]): ReviewCo
   if (!review) return counts;
   const existing = new Set(existingKeys);
   const fresh = new Set<string>();
+  // Thousands of rows share a handful of division names: each is keyed once.
+  const keys = new Map<string, string>();
   for (const row of review.rows) {
     if (row.duplicate) counts.duplicates++;
     if (!row.included) continue;
@@ -238,7 +251,11 @@ function countsOf(review: ImportReview | null, existingKeys: string[]): ReviewCo
     if (resolved) counts.ready++;
     else counts.unresolved++;
     if (row.division.trim() === "") continue;
-    const key = screenDivisionKey(row.division);
+    let key = keys.get(row.division);
+    if (key === undefined) {
+      key = screenDivisionKey(row.division);
+      keys.set(row.division, key);
+    }
     if (!existing.has(key)) fresh.add(key);
   }
   counts.newDivisions = fresh.size;

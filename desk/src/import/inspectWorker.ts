@@ -6,7 +6,7 @@ import createKovarraImport, {
   type KovarraImportModule,
 } from "../core/generated/kovarra-import.mjs";
 import wasmUrl from "../core/generated/kovarra-import.wasm?url";
-import type { InspectAnswer, InspectRequest } from "./messages";
+import type { InspectAnswer, InspectRequest, PrepareMessage } from "./messages";
 import { readPdf, readSpreadsheet } from "./readers";
 
 function inspect(m: KovarraImportModule, request: InspectRequest): Promise<string> | string {
@@ -42,10 +42,35 @@ async function readWith(
     : m.inspectSpreadsheet(name, type, size, delivered, context);
 }
 
-self.onmessage = async (event: MessageEvent<InspectRequest>) => {
+let loading: Promise<KovarraImportModule> | undefined;
+
+// The module, from the desk's compiled one when it sent one, else loaded
+// from its address; once per worker.
+function load(compiled: WebAssembly.Module | null): Promise<KovarraImportModule> {
+  loading ??= createKovarraImport(
+    compiled
+      ? {
+          instantiateWasm(imports, done) {
+            void WebAssembly.instantiate(compiled, imports).then((instance) =>
+              done(instance, compiled),
+            );
+            return {};
+          },
+        }
+      : { locateFile: () => wasmUrl },
+  );
+  return loading;
+}
+
+self.onmessage = async (event: MessageEvent<InspectRequest | PrepareMessage>) => {
+  if (event.data.kind === "prepare") {
+    // Loaded ahead of the request; a failure is answered with the request.
+    load(event.data.module).catch(() => {});
+    return;
+  }
   let answer: InspectAnswer;
   try {
-    const m = await createKovarraImport({ locateFile: () => wasmUrl });
+    const m = await load(null);
     answer = { ok: true, review: JSON.parse(await inspect(m, event.data)) };
   } catch (failure) {
     answer = { ok: false, message: failure instanceof Error ? failure.message : "" };

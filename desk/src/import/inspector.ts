@@ -2,7 +2,8 @@
 // Worker with a time limit: a source that takes longer is stopped with
 // terminate() and answered with the core's workbook sentence naming the
 // cause. Nothing in the tournament changes either way.
-import type { InspectAnswer, InspectionContext, InspectRequest } from "./messages";
+import wasmUrl from "../core/generated/kovarra-import.wasm?url";
+import type { InspectAnswer, InspectionContext, InspectRequest, PrepareMessage } from "./messages";
 import type { ImportReview } from "./review";
 
 /** How long one inspection may take. */
@@ -35,6 +36,10 @@ export function testInspectionLimit(search: string): number | undefined {
 export interface Inspector {
   inspectFile(file: File, context: InspectionContext): Promise<ImportReview>;
   inspectText(text: string, context: InspectionContext): Promise<ImportReview>;
+  /** Gets the next inspection ready ahead of time (the dialog opened). */
+  prepare?(): void;
+  /** Lets go of what `prepare` made ready (the dialog closed). */
+  release?(): void;
 }
 
 function errorReview(sourceName: string, sentence: string): ImportReview {
@@ -50,13 +55,32 @@ function errorReview(sourceName: string, sentence: string): ImportReview {
   };
 }
 
+// The import module compiled once for every worker; null where the engine
+// cannot compile it here (each worker then loads it itself).
+let compiled: Promise<WebAssembly.Module | null> | undefined;
+
+function compiledModule(): Promise<WebAssembly.Module | null> {
+  compiled ??= WebAssembly.compileStreaming(fetch(wasmUrl)).catch(() => null);
+  return compiled;
+}
+
+/** A worker that loads the import module at once, before its request. */
+function startWorker(): Worker {
+  const worker = new Worker(new URL("./inspectWorker.ts", import.meta.url), { type: "module" });
+  void compiledModule().then((module) => {
+    const message: PrepareMessage = { kind: "prepare", module };
+    worker.postMessage(message);
+  });
+  return worker;
+}
+
 function runInWorker(
+  worker: Worker,
   request: InspectRequest,
   transfer: Transferable[],
   limitMs: number,
 ): Promise<ImportReview> {
   return new Promise((resolve, reject) => {
-    const worker = new Worker(new URL("./inspectWorker.ts", import.meta.url), { type: "module" });
     const timer = setTimeout(() => {
       worker.terminate();
       resolve(errorReview(request.name, tooSlowSentence(limitMs)));
@@ -78,9 +102,39 @@ function runInWorker(
   });
 }
 
-/** The inspector of the browser: one worker per inspection, each stopped at `limitMs`. */
+/**
+ * The inspector of the browser: one worker per inspection, each stopped at
+ * `limitMs`. The next inspection's worker starts when the dialog opens and
+ * after each inspection, so it has loaded the core's import module by the
+ * time a file is chosen; the time limit runs from the request.
+ */
 export function createWorkerInspector(limitMs = INSPECTION_LIMIT_MS): Inspector {
+  let ready: Worker | undefined;
+  // The dialog is open: a worker is kept ready for the next inspection.
+  let wanted = false;
+  const run = async (request: InspectRequest, transfer: Transferable[]) => {
+    const worker = ready ?? startWorker();
+    ready = undefined;
+    // The worker hears of the compiled module before the request.
+    await compiledModule();
+    const answer = runInWorker(worker, request, transfer, limitMs);
+    // The next one starts once this one is done, not competing with it.
+    const next = () => {
+      if (wanted) ready ??= startWorker();
+    };
+    answer.then(next, next);
+    return answer;
+  };
   return {
+    prepare() {
+      wanted = true;
+      ready ??= startWorker();
+    },
+    release() {
+      wanted = false;
+      ready?.terminate();
+      ready = undefined;
+    },
     async inspectFile(file, context) {
       // The size rule comes before any byte is read: a file too large is sent
       // without its contents, and the core answers with its sentence.
@@ -94,10 +148,10 @@ export function createWorkerInspector(limitMs = INSPECTION_LIMIT_MS): Inspector 
         bytes,
         context,
       };
-      return runInWorker(request, [bytes.buffer], limitMs);
+      return run(request, [bytes.buffer]);
     },
     inspectText(text, context) {
-      return runInWorker({ kind: "text", text, name: "pasted.csv", context }, [], limitMs);
+      return run({ kind: "text", text, name: "pasted.csv", context }, []);
     },
   };
 }

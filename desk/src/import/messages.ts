@@ -20,4 +20,15 @@ export type InspectRequest =
       context: InspectionContext;
     };
 
+/**
+ * Sent to a worker started ahead of its request: the import module the desk
+ * compiled once, or null to load it from its address. Every worker
+ * instantiates the same compiled module, so the code the engine has
+ * optimised while earlier inspections ran serves the later ones too.
+ */
+export interface PrepareMessage {
+  kind: "prepare";
+  module: WebAssembly.Module | null;
+}
+
 export type InspectAnswer = { ok: true; review: ImportReview } | { ok: false; message: string };
