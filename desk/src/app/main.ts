@@ -4,6 +4,7 @@ import App from "./App.svelte";
 import { exposeForAutomation } from "./automation";
 import { loadCore } from "../core/core";
 import { Desk } from "../state/desk.svelte";
+import { browserPorts } from "./deskPorts";
 import { exposeSaveSettling, watchWindowEvents } from "../state/windowEvents";
 import { chooseRepository } from "../storage/chooseRepository";
 import { createBrowserRepository } from "../storage/browserStore";
@@ -21,7 +22,7 @@ const repository = chooseRepository(bridge, createBrowserRepository);
 startOfflineWorker(bridge !== undefined, () => updateOffer.offer());
 
 try {
-  const desk = new Desk(await loadCore(), repository);
+  const desk = new Desk(await loadCore(), repository, browserPorts());
   watchWindowEvents(window, desk);
   if (bridge) exposeSaveSettling(window, desk);
   exposeForAutomation(bridge, { repository, refreshList: () => desk.refreshTournamentList() });

@@ -23,7 +23,7 @@ import type {
   PlayoffSideView,
   PlayoffsView,
 } from "../playoffs/playoffsView";
-import { scheduledDesk } from "../results/testDesk";
+import { scheduledDesk } from "../testing/testDesk";
 
 let core: Core;
 beforeAll(async () => {

@@ -48,6 +48,18 @@ export function screenDivisionKey(name: string): string {
     .join(" ");
 }
 
+const dialogs = new WeakMap<object, ImportDialog>();
+
+/** The import dialog of a desk window: one per desk, made when first asked for. */
+export function importDialogOf(desk: object): ImportDialog {
+  let dialog = dialogs.get(desk);
+  if (!dialog) {
+    dialog = new ImportDialog();
+    dialogs.set(desk, dialog);
+  }
+  return dialog;
+}
+
 export class ImportDialog {
   open = $state(false);
   review = $state<ImportReview | null>(null);

@@ -1,7 +1,7 @@
 import { beforeAll, describe, expect, it } from "vitest";
 import { loadCore, type Core } from "../core/core";
 import type { Desk } from "../state/desk.svelte";
-import { deskWithTeams, itemAt } from "../results/testDesk";
+import { deskWithTeams, itemAt } from "../testing/testDesk";
 import { dropDraggedTeam } from "./poolMoves";
 
 let core: Core;

@@ -2,7 +2,7 @@ import { beforeAll, describe, expect, it } from "vitest";
 import { loadCore, type Core } from "../core/core";
 import type { Desk } from "../state/desk.svelte";
 import { dropTeam, endTeamDrag, moveTeam, startTeamDrag } from "./teamMoves";
-import { openTestDesk } from "./testDesk";
+import { openTestDesk } from "../testing/testDesk";
 
 let core: Core;
 beforeAll(async () => {
