@@ -2,7 +2,7 @@
 // decides every rule, order and sentence; the desk runs its commands, asks
 // the operator the questions it poses, saves every change through the save
 // chain, shows notices, and keeps the little the interface holds across
-// screens (the two-click deletion, round filters, the dragged team). What it
+// screens (the two-click deletion, the round filters). What it
 // needs of the platform comes in through its ports (./ports.ts).
 //
 // Screens read what they show with `read(view)`, which reruns whenever the
@@ -96,7 +96,6 @@ export class Desk {
   readonly deleteArm = new DeleteArm();
   resultRound = $state("all");
   sheetRound = $state("all");
-  draggedTeam = $state<string | null>(null);
   readingBackup = $state(false);
   /** The document being made ("scoreSheetsPdf", "schedulePdf"), or "" when none. */
   makingDocument = $state("");
