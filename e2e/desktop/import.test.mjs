@@ -9,7 +9,7 @@ import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, describe, it } from "node:test";
 import { makeHome, sqlite, startDisplay, startDriver, startHost } from "./harness.mjs";
-import { fill, press, waitForText } from "./operator.mjs";
+import { createTournament, press, waitForText } from "./operator.mjs";
 import { CLEAN } from "../web/fixtures/import-expected.mjs";
 
 const FIXTURES = join(dirname(fileURLToPath(import.meta.url)), "../web/fixtures/import");
@@ -57,11 +57,7 @@ describe("importing registration files in the desktop program", () => {
     });
     const session = await startHost(driver);
     await waitForText(session, "Time to get pickling!");
-    await press(session, "+ New tournament");
-    await fill(session, "Tournament name", "Desk Import");
-    await fill(session, "Date", "2025-05-03");
-    await press(session, "Create tournament", { within: "[role=dialog]" });
-    await waitForText(session, "Tournament created.");
+    await createTournament(session, { name: "Desk Import" });
     await press(session, "Divisions", { within: "nav" });
 
     const expected = [];

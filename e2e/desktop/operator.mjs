@@ -231,3 +231,18 @@ export async function pressAndAccept(session, name, { within = "body" } = {}) {
     }
   }
 }
+
+/**
+ * Creates a tournament from the home screen's dialog and waits until it is
+ * created. Fields left out keep what the dialog fills in.
+ */
+export async function createTournament(session, { name, date = "2025-05-03", courts, location }) {
+  const dialog = "[role=dialog]";
+  await press(session, "+ New tournament");
+  await fill(session, "Tournament name", name, { within: dialog });
+  await fill(session, "Date", date, { within: dialog });
+  if (courts !== undefined) await fill(session, "Courts", String(courts), { within: dialog });
+  if (location !== undefined) await fill(session, "Location", location, { within: dialog });
+  await press(session, "Create tournament", { within: dialog });
+  await waitForText(session, "Tournament created.");
+}

@@ -16,7 +16,7 @@ import {
   startHost,
   waitForList,
 } from "./harness.mjs";
-import { fill, press, pressAndAccept, waitForText } from "./operator.mjs";
+import { createTournament, fill, press, pressAndAccept, waitForText } from "./operator.mjs";
 
 let display;
 const cleanups = [];
@@ -59,12 +59,7 @@ describe("setting up a tournament in the desktop program", () => {
     let session = await startHost(driver);
     await waitForText(session, "Time to get pickling!");
 
-    await press(session, "+ New tournament");
-    await fill(session, "Tournament name", "Riverside Open");
-    await fill(session, "Date", "2025-05-03");
-    await fill(session, "Location", "Riverside Courts");
-    await press(session, "Create tournament", { within: "[role=dialog]" });
-    await waitForText(session, "Tournament created.");
+    await createTournament(session, { name: "Riverside Open", location: "Riverside Courts" });
 
     await press(session, "Divisions", { within: "nav" });
     await fill(session, "New division name", "Open", { enter: true });

@@ -46,6 +46,7 @@ import {
 } from "./harness.mjs";
 import {
   choose,
+  createTournament,
   fill,
   lines,
   names,
@@ -252,14 +253,12 @@ describe("a tournament day in the desktop program", () => {
   step("creates the tournament from the home screen", async () => {
     await startProgram();
     await waitForText(session, "Time to get pickling!");
-    await press(session, "+ New tournament");
-    const dialog = "[role=dialog]";
-    await fill(session, "Tournament name", EVENT.name, { within: dialog });
-    await fill(session, "Date", EVENT.date, { within: dialog });
-    await fill(session, "Courts", String(EVENT.courts), { within: dialog });
-    await fill(session, "Location", EVENT.location, { within: dialog });
-    await press(session, "Create tournament", { within: dialog });
-    await waitForText(session, "Tournament created.");
+    await createTournament(session, {
+      name: EVENT.name,
+      date: EVENT.date,
+      courts: EVENT.courts,
+      location: EVENT.location,
+    });
     await linesInclude('aside[aria-label="Tournament"]', EVENT.name, "May 3, 2025");
   });
 

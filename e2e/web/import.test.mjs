@@ -19,6 +19,7 @@ import {
   startSite,
 } from "./harness.mjs";
 import { CLEAN } from "./fixtures/import-expected.mjs";
+import { createTournament, notice, sidebar } from "./steps.mjs";
 
 const FIXTURES = join(dirname(fileURLToPath(import.meta.url)), "fixtures/import");
 
@@ -44,10 +45,6 @@ afterEach(async (t) => {
   session = undefined;
 });
 
-function notice(page, text) {
-  return page.getByTestId("notice").filter({ hasText: text }).waitFor();
-}
-
 /** The stored tournament's divisions and teams, by name. */
 async function storedTeams(page) {
   const text = await page.evaluate(() => localStorage.getItem("kovarra:tournaments"));
@@ -59,17 +56,10 @@ async function storedTeams(page) {
   return t.teams.map((team) => [names.get(team.divisionId) ?? "", team.name]);
 }
 
-async function createTournament(page) {
-  await page.getByRole("button", { name: "+ New tournament" }).click();
-  const create = page.getByRole("dialog", { name: "Set up a tournament" });
-  await create.getByLabel("Tournament name").fill("Import Open");
-  await create.getByLabel("Date").fill("2025-05-03");
-  await create.getByRole("button", { name: "Create tournament" }).click();
-  await notice(page, "Tournament created.");
-  await page
-    .getByRole("navigation", { name: "Sections" })
-    .getByRole("button", { name: "Divisions" })
-    .click();
+/** The tournament "Import Open", open on its Divisions screen. */
+async function openDivisions(page) {
+  await createTournament(page, { name: "Import Open" });
+  await sidebar(page, "Divisions").click();
 }
 
 function importDialog(page) {
@@ -106,7 +96,7 @@ describe("importing registration files in the web edition", () => {
   it("reads each real file into the right divisions and teams and imports them", async () => {
     session = await openPage(browser, { url: site.url });
     const { page, problems } = session;
-    await createTournament(page);
+    await openDivisions(page);
     const expected = [];
     for (const { file, rows, excluded } of CLEAN) {
       await page.getByRole("button", { name: "↥ Import roster" }).first().click();
@@ -145,7 +135,7 @@ describe("importing registration files in the web edition", () => {
       alerts.push(d.message());
       void d.dismiss();
     });
-    await createTournament(page);
+    await openDivisions(page);
     const before = await storedTeams(page);
     const protoKeys = await page.evaluate(() => Object.getOwnPropertyNames(Object.prototype));
 
@@ -253,7 +243,7 @@ describe("importing registration files in the web edition", () => {
   it("imports pasted text into the division in view and offers the template", async () => {
     session = await openPage(browser, { url: site.url });
     const { page, problems } = session;
-    await createTournament(page);
+    await openDivisions(page);
     await page.getByLabel("New division name").fill("Women 3.0");
     await page.getByLabel("New division name").press("Enter");
     await notice(page, "Division added.");

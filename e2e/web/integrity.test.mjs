@@ -7,6 +7,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, afterEach, before, describe, it } from "node:test";
 import { closePage, launchBrowser, openPage, startSite } from "./harness.mjs";
+import { addDivision, createTournament, notice, sidebar, storedList } from "./steps.mjs";
 
 const KEY = "kovarra:tournaments";
 
@@ -36,30 +37,7 @@ afterEach(async (t) => {
 
 /** The records of the browser store, as the page's storage holds them. */
 async function storedRecords(page) {
-  const text = await page.evaluate((key) => localStorage.getItem(key), KEY);
-  return text === null ? [] : JSON.parse(text).tournaments;
-}
-
-function notice(page, text) {
-  return page.getByTestId("notice").filter({ hasText: text }).waitFor();
-}
-
-async function createTournament(page, name) {
-  await page
-    .getByRole("button", { name: /New tournament/ })
-    .first()
-    .click();
-  const dialog = page.getByRole("dialog");
-  await dialog.getByLabel("Tournament name").fill(name);
-  await dialog.getByLabel("Date").fill("2025-05-03");
-  await dialog.getByRole("button", { name: /Create/ }).click();
-  await notice(page, "Tournament created.");
-}
-
-async function addDivision(page, name) {
-  const field = page.getByLabel("New division name");
-  await field.fill(name);
-  await field.press("Enter");
+  return (await storedList(page))?.tournaments ?? [];
 }
 
 /** Waits until the main area shows each of these texts. */
@@ -69,11 +47,6 @@ async function shown(page, texts) {
   }
 }
 
-function sidebar(page, label) {
-  return page.getByRole("navigation", { name: "Sections" }).getByRole("button", { name: label });
-}
-
-// A whole record whose lists can be made to repeat identifiers.
 function record({ repeat = [] } = {}) {
   const stamp = "2025-05-01T10:00:00.000Z";
   const t = {
@@ -160,7 +133,7 @@ describe("two windows of one origin with one tournament open", () => {
   it("keeps both windows' changes and shows each window the other's", async () => {
     session = await openPage(browser, { url: site.url });
     const { page: first, problems, openAnother } = session;
-    await createTournament(first, "Shared Cup");
+    await createTournament(first, { name: "Shared Cup" });
     await sidebar(first, "Divisions").click();
     await addDivision(first, "Women");
     await notice(first, "Division added.");
@@ -200,7 +173,7 @@ describe("two windows of one origin with one tournament open", () => {
   it("re-applies a change made before the window heard of the other's", async () => {
     session = await openPage(browser, { url: site.url });
     const { page: first, problems, openAnother } = session;
-    await createTournament(first, "Race Cup");
+    await createTournament(first, { name: "Race Cup" });
     const second = await openAnother(site.url);
     await second.getByRole("button", { name: /Race Cup/ }).click();
     await sidebar(first, "Divisions").click();
@@ -238,7 +211,7 @@ describe("a reload in the middle of a burst of edits", () => {
   it("keeps every edit the screen showed", async () => {
     session = await openPage(browser, { url: site.url });
     const { page, problems } = session;
-    await createTournament(page, "Burst Cup");
+    await createTournament(page, { name: "Burst Cup" });
     await sidebar(page, "Divisions").click();
     const names = Array.from({ length: 20 }, (_, i) => `Division ${i + 1}`);
     // The burst as fast as typing can go, one division per frame; once the

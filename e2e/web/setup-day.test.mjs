@@ -16,6 +16,7 @@ import {
   screenshot,
   startSite,
 } from "./harness.mjs";
+import { notice, sidebar, storedList } from "./steps.mjs";
 
 const WIDE = { width: 1440, height: 960 };
 const NARROW = { width: 390, height: 844 };
@@ -42,27 +43,12 @@ afterEach(async (t) => {
   session = undefined;
 });
 
-/** The stored list of the browser store, as the page's storage holds it. */
-async function stored(page) {
-  const text = await page.evaluate(() => localStorage.getItem("kovarra:tournaments"));
-  return text === null ? null : JSON.parse(text);
-}
-
-/** Waits for the notice with exactly this text. */
-function notice(page, text) {
-  return page.getByTestId("notice").filter({ hasText: text }).waitFor();
-}
-
 /** Screenshots of the current screen at both widths, named after it. */
 async function shoot(page, name) {
   await screenshot(page, `setup ${name} wide`);
   await page.setViewportSize(NARROW);
   await screenshot(page, `setup ${name} narrow`);
   await page.setViewportSize(WIDE);
-}
-
-function sidebar(page, label) {
-  return page.getByRole("navigation", { name: "Sections" }).getByRole("button", { name: label });
 }
 
 describe("setting up a tournament in the web edition", () => {
@@ -156,7 +142,7 @@ describe("setting up a tournament in the web edition", () => {
       return list.tournaments?.[0]?.pools?.length === 0;
     });
 
-    const list = await stored(page);
+    const list = await storedList(page);
     const saved = list.tournaments[0];
     assert.equal(saved.name, "Saturday Classic");
     assert.equal(saved.location, "Community Courts");
@@ -180,7 +166,7 @@ describe("setting up a tournament in the web edition", () => {
     await page.getByRole("button", { name: "Delete tournament" }).click();
     await page.getByRole("button", { name: "Confirm deletion" }).waitFor();
     await page.getByRole("button", { name: "Export", exact: true }).first().waitFor();
-    assert.equal((await stored(page)).tournaments.length, 1);
+    assert.equal((await storedList(page)).tournaments.length, 1);
     await shoot(page, "overview armed");
     const backup = await captureDownload(page, () =>
       page.getByRole("button", { name: "Confirm deletion" }).click(),
@@ -191,7 +177,7 @@ describe("setting up a tournament in the web edition", () => {
     assert.equal(envelope.schemaVersion, 1);
     assert.deepEqual(envelope.tournament, saved);
     await page.getByText("Time to get pickling!").waitFor();
-    assert.deepEqual((await stored(page)).tournaments, []);
+    assert.deepEqual((await storedList(page)).tournaments, []);
     // Focus lands on the tournament list.
     await page.waitForFunction(() => document.activeElement?.id === "tournaments-heading");
 
@@ -207,7 +193,7 @@ describe("setting up a tournament in the web edition", () => {
       const focused = document.activeElement;
       return Boolean(focused?.closest("main")) && /^H[12]$/.test(focused.tagName);
     });
-    assert.deepEqual((await stored(page)).tournaments[0], saved);
+    assert.deepEqual((await storedList(page)).tournaments[0], saved);
 
     await page.reload();
     await page.getByRole("button", { name: /Saturday Classic/ }).click();
@@ -221,7 +207,7 @@ describe("setting up a tournament in the web edition", () => {
     writeFileSync(junk, "not a backup");
     await page.getByTestId("restore-file").setInputFiles(junk);
     await notice(page, "That file is not valid JSON.");
-    assert.equal((await stored(page)).tournaments.length, 1);
+    assert.equal((await storedList(page)).tournaments.length, 1);
     await shoot(page, "home listed");
 
     assert.deepEqual(problems, []);

@@ -4,13 +4,13 @@ import App from "./App.svelte";
 import { exposeForAutomation } from "./automation";
 import { loadCore } from "../core/core";
 import { Desk } from "../state/desk.svelte";
+import { browserPorts } from "./deskPorts";
 import { exposeSaveSettling, watchWindowEvents } from "../state/windowEvents";
 import { chooseRepository } from "../storage/chooseRepository";
 import { createBrowserRepository } from "../storage/browserStore";
 import { findSqlBridge } from "../storage/sqlBridge";
 import { startOfflineWorker } from "../offline/registration";
 import { updateOffer } from "../offline/updateOffer.svelte";
-import { createWorkerInspector, testInspectionLimit } from "../import/inspector";
 
 const target = document.getElementById("app");
 if (!target) throw new Error("The page has no #app element.");
@@ -22,9 +22,7 @@ const repository = chooseRepository(bridge, createBrowserRepository);
 startOfflineWorker(bridge !== undefined, () => updateOffer.offer());
 
 try {
-  // Only end-to-end tests shorten the import's time limit, in the address.
-  const importInspector = createWorkerInspector(testInspectionLimit(location.search));
-  const desk = new Desk(await loadCore(), repository, undefined, importInspector);
+  const desk = new Desk(await loadCore(), repository, browserPorts());
   watchWindowEvents(window, desk);
   if (bridge) exposeSaveSettling(window, desk);
   exposeForAutomation(bridge, { repository, refreshList: () => desk.refreshTournamentList() });

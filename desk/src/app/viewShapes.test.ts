@@ -23,7 +23,7 @@ import type {
   PlayoffSideView,
   PlayoffsView,
 } from "../playoffs/playoffsView";
-import { deskWithTeams, scheduledDesk } from "../results/testDesk";
+import { deskWithTeams, scheduledDesk } from "../testing/testDesk";
 
 let core: Core;
 beforeAll(async () => {

@@ -1,10 +1,9 @@
 // Offers a text or bytes to the operator as a downloaded file. The temporary
 // link that carries it is released one second later.
 
-/** A file to offer: a text (backups) or bytes (documents). */
-export type DownloadFile =
-  | { fileName: string; mediaType: string; text: string }
-  | { fileName: string; mediaType: string; bytes: Uint8Array };
+import type { DownloadFile } from "../core/files";
+
+export type { DownloadFile } from "../core/files";
 
 export const RELEASE_MS = 1000;
 

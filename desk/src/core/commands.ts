@@ -4,7 +4,7 @@
 // both lists agree). A name outside this list is a programming error, never
 // something to tell the operator.
 import type { Tournament } from "./records";
-import type { DownloadFile } from "../backup/download";
+import type { DownloadFile } from "./files";
 import type { ImportReview } from "../import/review";
 import type { HomeCard } from "../home/homeCards";
 import type { PlayoffDrafts, PlayoffSide, PlayoffsView } from "../playoffs/playoffsView";

@@ -4,6 +4,7 @@
 // inspection reaches the screen: each new source, edit of the paste area or
 // closing of the dialog moves the inspection generation on, and older
 // results are dropped.
+import { getContext, setContext } from "svelte";
 import type { Division, Tournament } from "../core/records";
 import type { InspectionContext } from "./messages";
 import { workerInspector, type Inspector } from "./inspector";
@@ -46,6 +47,23 @@ export function screenDivisionKey(name: string): string {
     .filter((word) => word !== "")
     .sort((a, b) => (a < b ? -1 : a > b ? 1 : 0))
     .join(" ");
+}
+
+const DIALOG = Symbol("import dialog");
+
+/**
+ * Makes the window's import dialog for the components inside the caller (the
+ * shell); called while the caller is set up, so its state is read reactively.
+ */
+export function provideImportDialog(): ImportDialog {
+  return setContext(DIALOG, new ImportDialog());
+}
+
+/** The window's import dialog, as the shell provided it. */
+export function useImportDialog(): ImportDialog {
+  const dialog = getContext<ImportDialog | undefined>(DIALOG);
+  if (!dialog) throw new Error("No import dialog: an import control stands outside the shell.");
+  return dialog;
 }
 
 export class ImportDialog {

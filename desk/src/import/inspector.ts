@@ -156,4 +156,7 @@ export function createWorkerInspector(limitMs = INSPECTION_LIMIT_MS): Inspector 
   };
 }
 
-export const workerInspector: Inspector = createWorkerInspector();
+// Only end-to-end tests shorten the limit, in the page's address.
+export const workerInspector: Inspector = createWorkerInspector(
+  testInspectionLimit(globalThis.location?.search ?? ""),
+);

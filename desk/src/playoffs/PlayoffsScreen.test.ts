@@ -6,7 +6,7 @@ import PlayoffsScreen from "./PlayoffsScreen.svelte";
 import type { PlayoffCardView } from "./playoffsView";
 import { buttons, headings, pageText, scoreBoxes } from "./renderedHtml";
 import { typePlayoffScore } from "./scoreBox";
-import { bracketDesk, playoffCards } from "./testDesk";
+import { bracketDesk, playoffCards } from "../testing/testDesk";
 
 // Seeded by the pool, so the semifinals are Ann / Bo v Gus / Hal and Cy / Di v Ed / Flo.
 const FOUR = ["Ann / Bo", "Cy / Di", "Ed / Flo", "Gus / Hal"];

@@ -1,12 +1,18 @@
-import { beforeAll, describe, expect, it } from "vitest";
+import { beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { loadCore, type Core } from "../core/core";
 import type { Desk } from "../state/desk.svelte";
-import { deskWithTeams, itemAt } from "../results/testDesk";
+import { deskWithTeams, itemAt } from "../testing/testDesk";
 import { dropDraggedTeam } from "./poolMoves";
+import { teamDrag } from "../setup/teamDrag.svelte";
 
 let core: Core;
 beforeAll(async () => {
   core = await loadCore();
+});
+
+// One drag at a time per window: each test starts with none.
+beforeEach(() => {
+  teamDrag.teamId = null;
 });
 
 const DIVISIONS = {
@@ -47,11 +53,11 @@ describe("moving teams between pools", () => {
     const team = itemAt(from.teamIds, 0);
     const saves = await savesSince();
 
-    desk.draggedTeam = team;
+    teamDrag.teamId = team;
     dropDraggedTeam(desk, to.poolId);
 
     expect(await saves()).toBe(1);
-    expect(desk.draggedTeam).toBeNull();
+    expect(teamDrag.teamId).toBeNull();
     const after = cards(desk).filter((c) => c.division === "Open");
     expect(after.find((c) => c.poolId === from.poolId)?.teamIds).toEqual(from.teamIds.slice(1));
     expect(after.find((c) => c.poolId === to.poolId)?.teamIds).toContain(team);
@@ -69,7 +75,7 @@ describe("moving teams between pools", () => {
     const team = itemAt(itemAt(open, 0).teamIds, 0);
     const saves = await savesSince();
 
-    desk.draggedTeam = team;
+    teamDrag.teamId = team;
     dropDraggedTeam(desk, itemAt(target === "own" ? open : senior, 0).poolId);
 
     expect(await saves()).toBe(0);

@@ -3,7 +3,7 @@ import { loadCore, type Core } from "../core/core";
 import type { Desk } from "../state/desk.svelte";
 import { enterPoolScore, restorePoolScore, type ScoreSide } from "./poolScores";
 import type { ResultCardView, ResultsView } from "./resultsView";
-import { itemAt, matchOf, scheduledDesk } from "./testDesk";
+import { itemAt, matchOf, scheduledDesk } from "../testing/testDesk";
 
 let core: Core;
 beforeAll(async () => {

@@ -1,7 +1,7 @@
 import { beforeAll, describe, expect, it } from "vitest";
 import { loadCore, type Core } from "../core/core";
 import type { Desk } from "../state/desk.svelte";
-import { itemAt, scheduledDesk } from "../results/testDesk";
+import { itemAt, scheduledDesk } from "../testing/testDesk";
 import { editCourtCount } from "./courtCount";
 
 let core: Core;

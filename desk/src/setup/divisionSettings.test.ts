@@ -1,7 +1,7 @@
 import { beforeAll, describe, expect, it } from "vitest";
 import { loadCore, type Core } from "../core/core";
 import { applySetting, type SettingField } from "./divisionSettings";
-import { openTestDesk } from "./testDesk";
+import { openTestDesk } from "../testing/testDesk";
 
 let core: Core;
 beforeAll(async () => {

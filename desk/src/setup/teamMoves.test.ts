@@ -1,12 +1,18 @@
-import { beforeAll, describe, expect, it } from "vitest";
+import { beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { loadCore, type Core } from "../core/core";
 import type { Desk } from "../state/desk.svelte";
 import { dropTeam, endTeamDrag, moveTeam, startTeamDrag } from "./teamMoves";
-import { openTestDesk } from "./testDesk";
+import { openTestDesk } from "../testing/testDesk";
+import { teamDrag } from "./teamDrag.svelte";
 
 let core: Core;
 beforeAll(async () => {
   core = await loadCore();
+});
+
+// One drag at a time per window: each test starts with none.
+beforeEach(() => {
+  teamDrag.teamId = null;
 });
 
 /** Divisions Open (Aces, Birdies) and Senior (Cobras), all divisions shown. */
@@ -54,9 +60,9 @@ describe("dragging a team row", () => {
       ["setData", "text/plain", team("Aces")],
       ["setDragImage", row, 18, 20],
     ]);
-    expect(desk.draggedTeam).toBe(team("Aces"));
-    endTeamDrag(desk);
-    expect(desk.draggedTeam).toBeNull();
+    expect(teamDrag.teamId).toBe(team("Aces"));
+    endTeamDrag();
+    expect(teamDrag.teamId).toBeNull();
   });
 
   it("does not start for one division", async () => {
@@ -66,7 +72,7 @@ describe("dragging a team row", () => {
     startTeamDrag(desk, drag.event, team("Aces"), {} as Element);
     expect(drag.prevented()).toBe(true);
     expect(drag.calls).toEqual([]);
-    expect(desk.draggedTeam).toBeNull();
+    expect(teamDrag.teamId).toBeNull();
   });
 });
 
@@ -76,14 +82,14 @@ describe("dropping on a division's group", () => {
     ["the remembered team when the text is empty", "", "Aces"],
   ])("moves %s", async (_, droppedName, movedName) => {
     const { desk, division, team } = await twoDivisions();
-    desk.draggedTeam = team("Aces");
+    teamDrag.teamId = team("Aces");
     const text = droppedName ? team(droppedName) : "";
     expect(dropTeam(desk, division("Senior"), text)).toBe(true);
     expect(divisionOf(desk, team(movedName))).toBe(division("Senior"));
     const other = movedName === "Aces" ? "Birdies" : "Aces";
     expect(divisionOf(desk, team(other))).toBe(division("Open"));
     expect(desk.notices.current?.text).toBe(`${movedName} moved to Senior.`);
-    expect(desk.draggedTeam).toBeNull();
+    expect(teamDrag.teamId).toBeNull();
   });
 
   it("does nothing without a dropped or remembered team", async () => {
@@ -96,7 +102,7 @@ describe("dropping on a division's group", () => {
   it("onto the team's own division does nothing and says nothing", async () => {
     const { desk, division, team } = await twoDivisions();
     desk.notices.show("earlier");
-    desk.draggedTeam = team("Cobras");
+    teamDrag.teamId = team("Cobras");
     expect(dropTeam(desk, division("Senior"), team("Cobras"))).toBe(false);
     expect(divisionOf(desk, team("Cobras"))).toBe(division("Senior"));
     expect(desk.notices.current?.text).toBe("earlier");
@@ -121,14 +127,14 @@ describe("moving a team with dependent data", () => {
     const { desk, asked, answers, division, team } = await withPools();
     answers.push(false);
     const pools = desk.tournament?.pools;
-    desk.draggedTeam = team("Aces");
+    teamDrag.teamId = team("Aces");
     expect(moveTeam(desk, team("Aces"), division("Senior"))).toBe(false);
     expect(asked).toEqual([
       "Move Aces to Senior? This will clear pools, matches, schedules, results, and playoffs for both divisions so they can be rebuilt.",
     ]);
     expect(divisionOf(desk, team("Aces"))).toBe(division("Open"));
     expect(desk.tournament?.pools).toEqual(pools);
-    expect(desk.draggedTeam).toBe(team("Aces"));
+    expect(teamDrag.teamId).toBe(team("Aces"));
   });
 
   it("on yes moves the team and clears both divisions' pools", async () => {

@@ -3,6 +3,7 @@
 // dragged only while all divisions are shown; the core asks its question and
 // decides whether the move happens.
 import type { Desk } from "../state/desk.svelte";
+import { teamDrag } from "./teamDrag.svelte";
 
 /** Where a dragged row's drag image is held, from the row's top left corner. */
 export const DRAG_IMAGE_OFFSET = { x: 18, y: 20 } as const;
@@ -23,14 +24,14 @@ export function startTeamDrag(desk: Desk, event: TeamDragEvent, teamId: string, 
     event.preventDefault();
     return;
   }
-  desk.draggedTeam = teamId;
+  teamDrag.teamId = teamId;
   event.dataTransfer?.setData("text/plain", teamId);
   event.dataTransfer?.setDragImage(row, DRAG_IMAGE_OFFSET.x, DRAG_IMAGE_OFFSET.y);
 }
 
 /** Ending a drag, dropped or not, forgets the dragged team. */
-export function endTeamDrag(desk: Desk): void {
-  desk.draggedTeam = null;
+export function endTeamDrag(): void {
+  teamDrag.teamId = null;
 }
 
 /**
@@ -40,7 +41,7 @@ export function endTeamDrag(desk: Desk): void {
 export function moveTeam(desk: Desk, teamId: string, divisionId: string): boolean {
   const answer = desk.command("changeTeamDivision", { teamId, divisionId });
   if (!answer?.changed) return false;
-  desk.draggedTeam = null;
+  teamDrag.teamId = null;
   return true;
 }
 
@@ -49,7 +50,7 @@ export function moveTeam(desk: Desk, teamId: string, divisionId: string): boolea
  * dropped text, or the remembered dragged team when the text is empty.
  */
 export function dropTeam(desk: Desk, divisionId: string, droppedText: string): boolean {
-  const teamId = droppedText || desk.draggedTeam;
+  const teamId = droppedText || teamDrag.teamId;
   if (!teamId) return false;
   return moveTeam(desk, teamId, divisionId);
 }

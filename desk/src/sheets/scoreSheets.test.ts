@@ -3,10 +3,9 @@
 // exactly the listed matches, in order.
 import { getDocument } from "pdfjs-dist/legacy/build/pdf.mjs";
 import { beforeAll, describe, expect, it } from "vitest";
-import type { DownloadFile } from "../backup/download";
 import { loadCore, type Core } from "../core/core";
-import { Desk } from "../state/desk.svelte";
-import { MemoryRepository } from "../storage/testRepository";
+import type { DownloadFile } from "../core/files";
+import { deskWithTeams } from "../testing/testDesk";
 
 // pdf.js expects Promise.withResolvers, which node 20 lacks.
 if (!("withResolvers" in Promise)) {
@@ -29,17 +28,7 @@ beforeAll(async () => {
 });
 
 async function scheduled(teams: string[]) {
-  const downloads: DownloadFile[] = [];
-  let clock = Date.parse("2025-05-03T14:00:00.000Z");
-  const desk = new Desk(core, new MemoryRepository(), {
-    confirm: () => true,
-    download: (file) => downloads.push(file),
-    now: () => (clock += 1000),
-  });
-  desk.form = { name: "Spring Smash", date: "2025-05-03", location: "Gym", courts: "2" };
-  await desk.createTournament();
-  desk.run("addDivision", { name: "Open" });
-  for (const team of teams) desk.run("addTeam", { name: team });
+  const { desk, downloads } = await deskWithTeams(core, { Open: teams });
   desk.navigateTo("pools");
   desk.command("generatePools");
   desk.navigateTo("schedule");

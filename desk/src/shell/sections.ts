@@ -54,6 +54,21 @@ export function sequenceNeighbour(section: string, step: -1 | 1): SequenceEntry 
   return SECTION_SEQUENCE[position + step];
 }
 
+/** Goes to the previous (-1) or next (+1) entry of the section sequence. */
+export function stepSection(
+  desk: {
+    readonly view: { section: string };
+    navigateTo(section: string): void;
+    closeTournament(): void;
+  },
+  step: -1 | 1,
+): void {
+  const entry = sequenceNeighbour(desk.view.section, step);
+  if (!entry) return;
+  if (entry.id === "tournaments") desk.closeTournament();
+  else desk.navigateTo(entry.id);
+}
+
 /** The label of a section (or of the home screen). */
 export function sectionLabel(section: string): string {
   return SECTION_SEQUENCE.find((entry) => entry.id === section)?.label ?? "";

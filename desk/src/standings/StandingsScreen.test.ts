@@ -3,7 +3,7 @@ import { render } from "svelte/server";
 import { loadCore, type Core } from "../core/core";
 import type { Desk } from "../state/desk.svelte";
 import { pageText } from "../playoffs/renderedHtml";
-import { playedPool } from "../playoffs/testDesk";
+import { playedPool } from "../testing/testDesk";
 import StandingsScreen from "./StandingsScreen.svelte";
 
 let core: Core;

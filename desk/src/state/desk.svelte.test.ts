@@ -3,7 +3,10 @@ import { loadCore, type Core } from "../core/core";
 import type { DownloadFile } from "../backup/download";
 import { StorageError } from "../storage/TournamentRepository";
 import { MemoryRepository } from "../storage/testRepository";
-import { Desk, type DeskPlatform } from "./desk.svelte";
+import { Desk } from "./desk.svelte";
+import { CreateForm } from "../home/createForm.svelte";
+import { stepSection } from "../shell/sections";
+import { testPorts } from "../testing/testDesk";
 import { ARM_MS, ARM_PAUSE_MS } from "./deleteArm.svelte";
 
 let core: Core;
@@ -15,40 +18,32 @@ beforeAll(async () => {
 const checkedStore = () => new MemoryRepository((t) => void core.validateTournament(t));
 
 function platform(answers: boolean[] = []) {
-  let clock = Date.parse("2025-05-03T14:00:00.000Z");
-  const asked: string[] = [];
-  const downloads: DownloadFile[] = [];
-  const p: DeskPlatform = {
-    confirm: (q) => {
-      asked.push(q);
-      return answers.shift() ?? false;
-    },
-    download: (file) => downloads.push(file),
-    now: () => (clock += 1000),
-  };
-  return { p, asked, downloads };
+  const { ports, asked, downloads } = testPorts(false, answers);
+  return { p: ports, asked, downloads };
 }
 
 async function created(store = checkedStore(), answers: boolean[] = []) {
   const { p, asked, downloads } = platform(answers);
   const desk = new Desk(core, store, p);
-  desk.form = { name: "  Saturday Classic ", date: "2025-05-03", location: "Gym", courts: "4" };
-  await desk.createTournament();
-  return { desk, store, asked, downloads };
+  const form = new CreateForm(desk);
+  form.show();
+  form.fields = { name: "  Saturday Classic ", date: "2025-05-03", location: "Gym", courts: "4" };
+  await form.submit();
+  return { desk, form, store, asked, downloads };
 }
 
 afterEach(() => vi.useRealTimers());
 
 describe("creating a tournament", () => {
   it("stores it directly, opens it on the overview and resets the form", async () => {
-    const { desk, store } = await created();
+    const { desk, form, store } = await created();
     expect(desk.view).toMatchObject({ open: true, section: "overview", divisionFilter: "" });
     expect(desk.tournament?.name).toBe("Saturday Classic");
     expect(store.saves).toHaveLength(1);
     expect(desk.list.tournaments.map((t) => t.name)).toEqual(["Saturday Classic"]);
     expect(desk.notices.current).toEqual({ text: "Tournament created.", error: false });
-    expect(desk.createOpen).toBe(false);
-    expect(desk.form).toMatchObject({ name: "", location: "", courts: "4" });
+    expect(form.open).toBe(false);
+    expect(form.fields).toMatchObject({ name: "", location: "", courts: "4" });
   });
 
   it.each([
@@ -57,12 +52,13 @@ describe("creating a tournament", () => {
   ])("with %s keeps the dialog open with what was typed", async (_, { courts }, sentence) => {
     const store = checkedStore();
     const desk = new Desk(core, store, platform().p);
-    desk.createOpen = true;
-    desk.form = { name: "Cup", date: "2025-05-03", location: "", courts };
-    await desk.createTournament();
+    const form = new CreateForm(desk);
+    form.show();
+    form.fields = { name: "Cup", date: "2025-05-03", location: "", courts };
+    expect(await form.submit()).toBe(false);
     expect(desk.view.open).toBe(false);
-    expect(desk.createOpen).toBe(true);
-    expect(desk.form.name).toBe("Cup");
+    expect(form.open).toBe(true);
+    expect(form.fields.name).toBe("Cup");
     expect(store.saves).toHaveLength(0);
     expect(desk.notices.current?.text ?? null).toBe(sentence);
   });
@@ -71,8 +67,7 @@ describe("creating a tournament", () => {
     const store = checkedStore();
     store.failSave = new StorageError("disk full");
     const desk = new Desk(core, store, platform().p);
-    desk.form = { name: "Cup", date: "2025-05-03", location: "", courts: "4" };
-    await desk.createTournament();
+    await desk.createTournament({ name: "Cup", date: "2025-05-03", location: "", courts: "4" });
     expect(desk.notices.current).toEqual({
       text: "Could not create this tournament.",
       error: true,
@@ -134,12 +129,12 @@ describe("navigation", () => {
   it("steps through the sequence, from the overview back home and on to export", async () => {
     const { desk } = await created();
     desk.navigateTo("playoffs");
-    desk.stepSection(1);
+    stepSection(desk, 1);
     expect(desk.view.section).toBe("export");
-    desk.stepSection(1);
+    stepSection(desk, 1);
     expect(desk.view.section).toBe("export");
     desk.navigateTo("overview");
-    desk.stepSection(-1);
+    stepSection(desk, -1);
     expect(desk.view.open).toBe(false);
   });
 });
@@ -199,12 +194,12 @@ describe("deleting", () => {
     let clock = Date.parse("2025-05-03T14:00:00.000Z");
     const downloads: DownloadFile[] = [];
     const desk = new Desk(core, store, {
+      ...testPorts().ports,
       confirm: () => false,
       download: (file) => downloads.push(file),
       now: () => clock,
     });
-    desk.form = { name: "Cup", date: "2025-05-03", location: "", courts: "4" };
-    await desk.createTournament();
+    await desk.createTournament({ name: "Cup", date: "2025-05-03", location: "", courts: "4" });
     await desk.idle();
     const id = desk.tournament!.id;
     vi.useFakeTimers();

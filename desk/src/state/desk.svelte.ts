@@ -1,31 +1,25 @@
 // The desk: one open window's state around the core's desk session. The core
 // decides every rule, order and sentence; the desk runs its commands, asks
 // the operator the questions it poses, saves every change through the save
-// chain, shows notices, and keeps what only the interface holds (the create
-// form, the two-click deletion, score drafts, round filters).
+// chain, shows notices, and keeps the little the interface holds across
+// screens (the two-click deletion, the round filters). What it
+// needs of the platform comes in through its ports (./ports.ts).
 //
 // Screens read what they show with `read(view)`, which reruns whenever the
 // desk's revision moves on, and change things with `command(name, args)`.
 import type { Core } from "../core/core";
+import type { DownloadFile } from "../core/files";
 import type { Tournament } from "../core/records";
 import type { DeskAnswer, DeskArgs, DeskSession, DeskView, DocumentAnswer } from "../core/session";
 import {
   isCommandName,
   type ArgsFor,
+  type CommandArgs,
   type CommandData,
   type CommandName,
   type PoolDraft,
   type ViewButton,
 } from "../core/commands";
-import { HomeList, LIST_FALLBACK } from "../app/homeList.svelte";
-import { readBackupFile } from "../backup/backupReader";
-import { ImportDialog } from "../import/importDialog.svelte";
-import { workerInspector, type Inspector } from "../import/inspector";
-import { offerDownload, type DownloadFile } from "../backup/download";
-import { deliverPdf } from "../documents/deliverPdf";
-import { canMakeDocumentsOffThread, makeDocumentOffThread } from "../documents/documentClient";
-import { loadFontPack } from "../documents/fonts";
-import { sequenceNeighbour } from "../shell/sections";
 import {
   DESKTOP_BACKUP_LIMIT,
   StorageFullError,
@@ -33,7 +27,9 @@ import {
   type TournamentRepository,
 } from "../storage/TournamentRepository";
 import { DeleteArm } from "./deleteArm.svelte";
+import { HomeList, LIST_FALLBACK } from "./homeList.svelte";
 import { Notices } from "./notices.svelte";
+import type { DeskPorts } from "./ports";
 import { SaveChain } from "./SaveChain";
 import { withStoredText } from "../storage/storedListText";
 import { ChangeLog } from "./changeLog";
@@ -44,6 +40,12 @@ import {
   openInPlace,
   reapplyChanges,
 } from "./conflicts";
+
+export type { PoolDraft, ViewButton } from "../core/commands";
+export type { DeskPlatform, DeskPorts } from "./ports";
+
+/** What the create form sends: the fields as typed. */
+export type TournamentFields = CommandArgs<"createTournament">;
 
 export const CREATE_FALLBACK = "Could not create this tournament.";
 export const OPEN_FALLBACK = "Could not open that tournament.";
@@ -62,30 +64,6 @@ function nextFrame(): Promise<void> {
   });
 }
 
-export type { PoolDraft, ViewButton } from "../core/commands";
-
-export interface CreateForm {
-  name: string;
-  date: string;
-  location: string;
-  courts: string;
-}
-
-export interface DeskPlatform {
-  /** The platform's plain yes/no question. */
-  confirm(question: string): boolean;
-  /** Offers a file to the operator. */
-  download(file: DownloadFile): void;
-  /** The current instant in milliseconds. */
-  now(): number;
-}
-
-const browserPlatform: DeskPlatform = {
-  confirm: (question) => window.confirm(question),
-  download: offerDownload,
-  now: () => Date.now(),
-};
-
 const CLOSED_VIEW: DeskView = {
   open: false,
   section: "overview",
@@ -98,12 +76,11 @@ const CLOSED_VIEW: DeskView = {
 export class Desk {
   readonly notices = new Notices();
   readonly list = new HomeList();
-  readonly importDialog: ImportDialog;
   readonly #core: Core;
   readonly #session: DeskSession;
   readonly #repository: TournamentRepository;
   readonly #chain: SaveChain;
-  readonly #platform: DeskPlatform;
+  readonly #ports: DeskPorts;
   // The changes of the open tournament the store may not hold yet.
   readonly #changes = new ChangeLog();
 
@@ -118,39 +95,34 @@ export class Desk {
 
   /** The two-step deletion of the open tournament. */
   readonly deleteArm = new DeleteArm();
-  createOpen = $state(false);
-  form = $state<CreateForm>({ name: "", date: "", location: "", courts: "4" });
   resultRound = $state("all");
   sheetRound = $state("all");
-  draggedTeam = $state<string | null>(null);
   readingBackup = $state(false);
   /** The document being made ("scoreSheetsPdf", "schedulePdf"), or "" when none. */
   makingDocument = $state("");
   // The documents' faces made ready in the core once: "" or the failure sentence.
   #documentFonts: Promise<string> | undefined;
 
-  constructor(
-    core: Core,
-    repository: TournamentRepository,
-    platform = browserPlatform,
-    importInspector: Inspector = workerInspector,
-  ) {
-    this.importDialog = new ImportDialog(importInspector);
+  constructor(core: Core, repository: TournamentRepository, ports: DeskPorts) {
     this.#core = core;
     this.#session = core.createSession();
     this.#repository = repository;
-    this.#platform = platform;
+    this.#ports = ports;
     this.#chain = new SaveChain(repository, {
       refresh: () => this.refreshTournamentList(),
       showError: (sentence) => this.notices.showError(sentence),
       resolveConflict: (stored) => this.#resolveConflict(stored),
       stored: (record) => this.#changes.stored(record),
     });
-    this.#resetForm();
   }
 
   get core(): Core {
     return this.#core;
+  }
+
+  /** Today's date as the create form fills it in ("2025-05-03"). */
+  todayDate(): string {
+    return this.#core.todayDate(this.#ports.now());
   }
 
   /** Where the desk is: open or not, section, filter, current division. */
@@ -216,7 +188,7 @@ export class Desk {
     // change: the context bar and the section share one reading.
     const shared = Object.keys(given).length === 0;
     if (shared && this.#views.data.has(name)) return this.#views.data.get(name) as CommandData<N>;
-    const answer = this.#session.send(name, { now: this.#platform.now(), ...given });
+    const answer = this.#session.send(name, { now: this.#ports.now(), ...given });
     // Screens read while they render, where state must not change: the
     // sentence is shown right after.
     if (answer.error) queueMicrotask(() => this.notices.showError(answer.error));
@@ -248,14 +220,14 @@ export class Desk {
   // The command's question first, when it has one; null when the operator said no.
   #ask(name: CommandName, args: DeskArgs): DeskAnswer | null {
     const question = this.#session.question(name, args);
-    if (question !== null && !this.#platform.confirm(question)) return null;
+    if (question !== null && !this.#ports.confirm(question)) return null;
     return this.#perform(name, args);
   }
 
   #perform(name: CommandName, args: DeskArgs): DeskAnswer {
     const filter = this.#view.divisionFilter;
     const place = { section: this.#view.section, divisionFilter: filter };
-    const withNow = { now: this.#platform.now(), ...args };
+    const withNow = { now: this.#ports.now(), ...args };
     const answer = this.#session.send(name, withNow);
     this.#view = answer.view;
     if (answer.view.divisionFilter !== filter) this.#resetRounds();
@@ -277,7 +249,7 @@ export class Desk {
    */
   saveCurrentTournament(): void {
     if (!this.#view.open) return;
-    this.#session.run("stamp", { now: this.#platform.now() });
+    this.#session.run("stamp", { now: this.#ports.now() });
     this.#revision++;
     // The newest copy is taken when the save's turn comes; a newer change
     // before then replaces this save.
@@ -327,14 +299,6 @@ export class Desk {
     this.#resetRounds();
   }
 
-  /** Goes to the previous (-1) or next (+1) entry of the section sequence. */
-  stepSection(step: -1 | 1): void {
-    const entry = sequenceNeighbour(this.#view.section, step);
-    if (!entry) return;
-    if (entry.id === "tournaments") this.closeTournament();
-    else this.navigateTo(entry.id);
-  }
-
   openTournament(stored: Tournament): void {
     this.#settleOpen();
     this.#chain.track(stored.id, stored.updatedAt);
@@ -352,20 +316,23 @@ export class Desk {
 
   // --- Whole tournaments ---
 
-  /** Creates a tournament from the form, stores it and opens it. */
-  async createTournament(): Promise<void> {
+  /** Creates a tournament from the form's fields, stores it and opens it; false when not made. */
+  async createTournament(fields: TournamentFields): Promise<boolean> {
     const answer = this.#session.run("createTournament", {
-      now: this.#platform.now(),
-      ...this.form,
+      ...fields,
+      now: this.#ports.now(),
     });
-    if (answer.error) return this.notices.showError(answer.error);
+    if (answer.error) {
+      this.notices.showError(answer.error);
+      return false;
+    }
     const record = answer.data?.tournament;
-    if (!record) return;
+    if (!record) return false;
     try {
       await this.#repository.save(record);
     } catch (failure) {
       this.notices.showError(operatorSentence(failure, CREATE_FALLBACK));
-      return;
+      return false;
     }
     this.#chain.allow(record.id);
     this.#chain.track(record.id, record.updatedAt);
@@ -373,8 +340,7 @@ export class Desk {
     this.deleteArm.disarm();
     this.#settleOpen();
     this.#afterOpen(this.#session.run("openCreated", { tournament: record }), record.id);
-    this.createOpen = false;
-    this.#resetForm();
+    return true;
   }
 
   /**
@@ -386,7 +352,7 @@ export class Desk {
     this.readingBackup = true;
     try {
       const limit = this.#repository.backupLimit ?? DESKTOP_BACKUP_LIMIT;
-      const read = await readBackupFile(file, limit, () => Promise.resolve(this.#core));
+      const read = await this.#ports.readBackup(file, limit, () => Promise.resolve(this.#core));
       if (read.kind === "refused") return this.notices.showError(read.sentence);
       if (read.kind === "failed") return this.notices.showError(OPEN_FALLBACK);
       const record = read.tournament;
@@ -407,14 +373,14 @@ export class Desk {
 
   /** Offers a file to the operator (the platform's download). */
   offerFile(file: DownloadFile): void {
-    this.#platform.download(file);
+    this.#ports.download(file);
   }
 
   /** Offers the open tournament, as it is in memory, as a backup file; false when none was built. */
   downloadBackup(): boolean {
-    const answer = this.#session.run("backupFile", { now: this.#platform.now() });
+    const answer = this.#session.run("backupFile", { now: this.#ports.now() });
     if (!answer.data) return false;
-    this.#platform.download(answer.data);
+    this.#ports.download(answer.data);
     return true;
   }
 
@@ -437,7 +403,7 @@ export class Desk {
       const answer = await this.#makeDocument(name, args, fallback);
       if (answer.error) return this.notices.showError(answer.error);
       if (!answer.bytes) return this.notices.showError(fallback);
-      deliverPdf(this.#platform.download, answer.bytes, answer.fileName);
+      this.#ports.deliverPdf(answer.bytes, answer.fileName);
       this.notices.show(answer.notice);
     } catch (failure) {
       this.notices.showError(operatorSentence(failure, fallback));
@@ -450,8 +416,9 @@ export class Desk {
   // are no workers (tests under node) the desk's own session makes it after
   // the working state has been drawn.
   async #makeDocument(name: string, args: DeskArgs, fallback: string): Promise<DocumentAnswer> {
-    if (canMakeDocumentsOffThread()) {
-      return makeDocumentOffThread({
+    const offThread = this.#ports.makeDocument;
+    if (offThread) {
+      return offThread({
         tournament: this.#session.snapshotText(),
         section: this.#view.section,
         divisionFilter: this.#view.divisionFilter,
@@ -459,7 +426,7 @@ export class Desk {
         args,
       });
     }
-    this.#documentFonts ??= loadFontPack().then(
+    this.#documentFonts ??= this.#ports.fontPack().then(
       (pack) => this.#session.loadDocumentFonts(pack),
       (failure: unknown) => operatorSentence(failure, fallback),
     );
@@ -473,10 +440,10 @@ export class Desk {
   async deleteTournament(): Promise<void> {
     if (!this.#view.open) return;
     if (!this.deleteArm.armed) {
-      this.deleteArm.arm(this.#platform.now());
+      this.deleteArm.arm(this.#ports.now());
       return;
     }
-    if (!this.deleteArm.confirms(this.#platform.now())) return;
+    if (!this.deleteArm.confirms(this.#ports.now())) return;
     if (!this.downloadBackup()) return;
     const id = this.#openId;
     try {
@@ -537,7 +504,7 @@ export class Desk {
       this.notices.showError(KEPT_NEWER_ERROR);
       return null;
     }
-    this.#view = this.#session.run("stamp", { now: this.#platform.now() }).view;
+    this.#view = this.#session.run("stamp", { now: this.#ports.now() }).view;
     this.notices.show(MERGED_NOTICE);
     return this.#takeOpen(stored.id);
   }
@@ -558,14 +525,5 @@ export class Desk {
   #resetRounds(): void {
     this.resultRound = "all";
     this.sheetRound = "all";
-  }
-
-  #resetForm(): void {
-    this.form = {
-      name: "",
-      date: this.#core.todayDate(this.#platform.now()),
-      location: "",
-      courts: "4",
-    };
   }
 }

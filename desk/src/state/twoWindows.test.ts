@@ -6,19 +6,16 @@ import { loadCore, type Core } from "../core/core";
 import { BrowserTournamentRepository } from "../storage/BrowserTournamentRepository";
 import { MemoryStorage, SerialLocks } from "../storage/testStorage";
 import { KEPT_NEWER_ERROR, MERGED_NOTICE, RELOADED_NOTICE } from "./conflicts";
-import { Desk, type DeskPlatform } from "./desk.svelte";
+import { Desk } from "./desk.svelte";
+import { testPorts } from "../testing/testDesk";
 
 let core: Core;
 beforeAll(async () => {
   core = await loadCore();
 });
 
-let clock = Date.parse("2025-05-03T14:00:00.000Z");
-const platform: DeskPlatform = {
-  confirm: () => true,
-  download: () => undefined,
-  now: () => (clock += 1000),
-};
+// One clock for both windows, a second per reading; every question answered yes.
+const platform = testPorts(true).ports;
 
 /** Two windows with the same tournament open, read from the store before either changed it. */
 async function twoWindows() {
@@ -27,8 +24,12 @@ async function twoWindows() {
   const windowA = new Desk(core, new BrowserTournamentRepository(storage, core, locks), platform);
   const repositoryB = new BrowserTournamentRepository(storage, core, locks);
   const windowB = new Desk(core, repositoryB, platform);
-  windowA.form = { name: "Spring Open", date: "2025-05-03", location: "", courts: "4" };
-  await windowA.createTournament();
+  await windowA.createTournament({
+    name: "Spring Open",
+    date: "2025-05-03",
+    location: "",
+    courts: "4",
+  });
   windowA.run("addDivision", { name: "Women" });
   windowA.run("addTeam", { name: "Ann / Bo" });
   await windowA.idle();
