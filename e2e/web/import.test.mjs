@@ -199,7 +199,7 @@ describe("importing registration files in the web edition", () => {
     // limit to 2 s through the address's test-only option.
     session = await openPage(browser, { url: `${site.url}?test-import-limit-ms=2000` });
     const { page, problems } = session;
-    await createTournament(page);
+    await openDivisions(page);
     const before = await storedTeams(page);
     const storeBefore = await page.evaluate(() => localStorage.getItem("kovarra:tournaments"));
     await page.getByRole("button", { name: "↥ Import roster" }).first().click();
