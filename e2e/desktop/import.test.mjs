@@ -71,8 +71,18 @@ describe("importing registration files in the desktop program", () => {
         );
         throw new Error(`${failure.message}; the dialog said: ${shown}`);
       });
-      await press(session, `Import ${rows.length} teams`, { within: "[role=dialog]" });
-      await waitForText(session, `${rows.length} teams imported.`);
+      // A busy machine may show the count before the button takes a press.
+      const label = `Import ${rows.length} teams`;
+      await session.waitFor(
+        `return [...document.querySelectorAll("[role=dialog] button")].some(
+           (b) => b.innerText.trim() === ${JSON.stringify(label)} && !b.disabled) ? true : null;`,
+        { what: `an enabled "${label}" button` },
+      );
+      await press(session, label, { within: "[role=dialog]" });
+      await waitForText(session, `${rows.length} teams imported.`).catch(async (failure) => {
+        const shown = await session.run("return document.body.innerText");
+        throw new Error(`${failure.message}; the window said: ${shown}`);
+      });
       expected.push(...rows);
       assert.deepEqual(await waitForTeams(home, expected.length), expected, file);
     }
