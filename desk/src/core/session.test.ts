@@ -160,4 +160,43 @@ describe("desk session", () => {
     );
     expect(session.run("generateSchedule").error).toBe("Generate pools for all divisions first.");
   });
+
+  it("gives after every change the same text a first snapshot of the same record gives", () => {
+    // Names in several scripts, emoji beyond U+FFFF and escapes, changed at
+    // the start, the middle and the end of the record and back again.
+    const renames: [string, string, string][] = [
+      ["renameDivision", "open", "Été 3.5 — Öffen"],
+      ["renameTeam", "t7", "Hawks 🦅 & \"Owls\""],
+      ["renameTeam", "t0", "Ace\u0301s 大会"],
+      ["renameDivision", "mixed", "Mixed 🏓🏓"],
+      ["renameTeam", "t7", "Hawks"],
+      ["renameTeam", "t3", "Dinks\n/ Drops"],
+      ["renameDivision", "open", "Open"],
+    ];
+    session = core.createSession();
+    session.run("open", { tournament: smallEvent() });
+    const expected = JSON.parse(session.snapshotText()) as Tournament;
+    for (const [name, id, newName] of renames) {
+      const answer =
+        name === "renameDivision"
+          ? session.run(name, { divisionId: id, name: newName })
+          : session.run("renameTeam", { teamId: id, name: newName });
+      expect(answer.error).toBe("");
+      const text = session.snapshotText();
+      expect(session.snapshotText()).toBe(text);
+      const renamed =
+        name === "renameDivision"
+          ? expected.divisions.find((d) => d.id === id)
+          : expected.teams.find((t) => t.id === id);
+      if (renamed) renamed.name = newName;
+      expect(JSON.parse(text)).toEqual(expected);
+      const fresh = core.createSession();
+      try {
+        fresh.run("open", { tournament: JSON.parse(text) as Tournament });
+        expect(text).toBe(fresh.snapshotText());
+      } finally {
+        fresh.dispose();
+      }
+    }
+  });
 });

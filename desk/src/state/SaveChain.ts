@@ -18,6 +18,7 @@
 // `drop` marks its id so its waiting save is skipped, and resolves once the
 // save in flight (if any) has finished, so the deletion runs after it.
 import type { Tournament } from "../core/records";
+import type { SavedTournament } from "../storage/storedListText";
 import {
   StaleRecordError,
   operatorSentence,
@@ -36,7 +37,7 @@ const CONFLICT_ROUNDS = 3;
  * A record to save: the record itself, or its id with a way to take the
  * newest copy when the save's turn comes.
  */
-export type PendingSave = Tournament | { id: string; take(): Tournament | null };
+export type PendingSave = SavedTournament | { id: string; take(): SavedTournament | null };
 
 /**
  * Resolves once the change that queued a save has reached the screen: after
@@ -70,9 +71,9 @@ export interface SaveChainHooks {
    * Another window stored `stored` since this window last read or wrote it:
    * the record to save instead, or null to keep the stored one.
    */
-  resolveConflict?(stored: Tournament): Tournament | null;
+  resolveConflict?(stored: Tournament): SavedTournament | null;
   /** `record` reached the store. */
-  stored?(record: Tournament): void;
+  stored?(record: SavedTournament): void;
 }
 
 interface Waiting {
@@ -81,7 +82,7 @@ interface Waiting {
   settle(): void;
 }
 
-function take(pending: PendingSave): Tournament | null {
+function take(pending: PendingSave): SavedTournament | null {
   return "take" in pending ? pending.take() : pending;
 }
 
@@ -94,7 +95,7 @@ export class SaveChain {
   // The `updatedAt` of the copy this window last read or wrote, by id.
   readonly #bases = new Map<string, string>();
   #running: Promise<void> | null = null;
-  #inFlight: Tournament | null = null;
+  #inFlight: SavedTournament | null = null;
 
   constructor(repository: TournamentRepository, hooks: SaveChainHooks) {
     this.#repository = repository;
@@ -166,7 +167,7 @@ export class SaveChain {
   flushNow(): boolean {
     const saveNow = this.#repository.saveNow?.bind(this.#repository);
     if (!saveNow) return false;
-    const records: Tournament[] = [];
+    const records: SavedTournament[] = [];
     for (const [id, waiting] of this.#waiting) {
       this.#waiting.delete(id);
       const record = take(waiting.pending);
@@ -222,9 +223,9 @@ export class SaveChain {
 
   // Saves one record, giving way to a newer stored copy as resolveConflict
   // says; true when something was written.
-  async #store(record: Tournament): Promise<boolean> {
+  async #store(record: SavedTournament): Promise<boolean> {
     try {
-      let attempt: Tournament | null = record;
+      let attempt: SavedTournament | null = record;
       for (let round = 0; attempt && round < CONFLICT_ROUNDS; round++) {
         const base = this.#bases.get(attempt.id);
         try {
@@ -244,8 +245,11 @@ export class SaveChain {
   }
 
   // The synchronous form of #store, for the page going away.
-  #write(record: Tournament, saveNow: (record: Tournament, base?: string) => void): void {
-    let attempt: Tournament | null = record;
+  #write(
+    record: SavedTournament,
+    saveNow: (record: SavedTournament, base?: string) => void,
+  ): void {
+    let attempt: SavedTournament | null = record;
     for (let round = 0; attempt && round < CONFLICT_ROUNDS; round++) {
       try {
         saveNow(attempt, this.#bases.get(attempt.id));
@@ -260,7 +264,7 @@ export class SaveChain {
 
   // After a refused save: the record to try next, null to keep the stored
   // one; any other failure is thrown on.
-  #giveWay(failure: unknown): Tournament | null {
+  #giveWay(failure: unknown): SavedTournament | null {
     if (!(failure instanceof StaleRecordError) || !this.#hooks.resolveConflict) throw failure;
     this.#bases.set(failure.stored.id, failure.stored.updatedAt);
     return this.#hooks.resolveConflict(failure.stored);

@@ -4,7 +4,7 @@
 // and runs these commands on it again (see reapplyChanges); once a copy is
 // stored, the commands it holds are forgotten.
 import type { CommandName } from "../core/commands";
-import type { Tournament } from "../core/records";
+import type { SavedTournament } from "../storage/storedListText";
 import type { DeskArgs, DeskView } from "../core/session";
 
 export interface LoggedChange {
@@ -18,7 +18,7 @@ export class ChangeLog {
   #changes: { seq: number; change: LoggedChange }[] = [];
   #seq = 0;
   // The last change each taken copy holds.
-  readonly #taken = new WeakMap<Tournament, number>();
+  readonly #taken = new WeakMap<SavedTournament, number>();
 
   /** Records a command that changed the open tournament. */
   add(change: LoggedChange): void {
@@ -26,13 +26,13 @@ export class ChangeLog {
   }
 
   /** Notes that `record` was copied now, so it holds every change logged so far. */
-  taken(record: Tournament): Tournament {
+  taken<T extends SavedTournament>(record: T): T {
     this.#taken.set(record, this.#seq);
     return record;
   }
 
   /** `record` reached the store: the changes it holds are forgotten. */
-  stored(record: Tournament): void {
+  stored(record: SavedTournament): void {
     const seq = this.#taken.get(record);
     if (seq !== undefined) this.#changes = this.#changes.filter((c) => c.seq > seq);
   }

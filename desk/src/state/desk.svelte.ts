@@ -31,7 +31,7 @@ import { HomeList, LIST_FALLBACK } from "./homeList.svelte";
 import { Notices } from "./notices.svelte";
 import type { DeskPorts } from "./ports";
 import { SaveChain } from "./SaveChain";
-import { withStoredText } from "../storage/storedListText";
+import { WrittenTournament, type SavedTournament } from "../storage/storedListText";
 import { ChangeLog } from "./changeLog";
 import {
   KEPT_NEWER_ERROR,
@@ -467,12 +467,12 @@ export class Desk {
   // --- Internals ---
 
   // The open tournament's newest copy, for a save of tournament `id`.
-  #takeOpen(id: string): Tournament | null {
+  #takeOpen(id: string): WrittenTournament | null {
     if (id !== this.#openId || !this.#view.open) return null;
-    // The core's own text of the copy goes with it: the store keeps that text.
+    // The core's own text of the copy: the store keeps that text as it is.
     const text = this.#session.snapshotText();
     if (text === "") return null;
-    return this.#changes.taken(withStoredText(JSON.parse(text) as Tournament, text));
+    return this.#changes.taken(new WrittenTournament(text));
   }
 
   // Before another tournament is opened (or none): a save of the open one
@@ -485,7 +485,7 @@ export class Desk {
   }
 
   // Another window stored a newer copy of a tournament this window saves.
-  #resolveConflict(stored: Tournament): Tournament | null {
+  #resolveConflict(stored: Tournament): SavedTournament | null {
     if (stored.id !== this.#openId || !this.#view.open) {
       this.notices.showError(KEPT_NEWER_ERROR);
       this.#changes.clear();

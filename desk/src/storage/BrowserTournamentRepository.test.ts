@@ -13,7 +13,7 @@ import {
   StorageError,
   StorageFullError,
 } from "./TournamentRepository";
-import { withStoredText } from "./storedListText";
+import { WrittenTournament } from "./storedListText";
 import { MemoryStorage, SerialLocks } from "./testStorage";
 
 let core: Core;
@@ -432,7 +432,7 @@ describe("BrowserTournamentRepository saves without re-reading the list", () => 
       updatedAt: "2025-05-02T10:00:00.000Z",
     });
     const text = JSON.stringify(renamed);
-    await repository.save(withStoredText(JSON.parse(text) as Tournament, text), b.updatedAt);
+    await repository.save(new WrittenTournament(text), b.updatedAt);
     expect(writes).toBe(0);
     expect(storage.getItem(STORAGE_KEY)).toBe(current(renamed, a));
     // Nor is it read back through the core for the list.

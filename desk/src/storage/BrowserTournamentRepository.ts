@@ -30,7 +30,14 @@ import {
   type BackupLimit,
   type TournamentRepository,
 } from "./TournamentRepository";
-import { entryOf, listText, storedTextOf, tournamentOf, type StoredEntry } from "./storedListText";
+import {
+  WrittenTournament,
+  entryOf,
+  listText,
+  tournamentOf,
+  type SavedTournament,
+  type StoredEntry,
+} from "./storedListText";
 
 export const STORAGE_KEY = "kovarra:tournaments";
 export const LEGACY_STORAGE_KEY = "meloran:tournaments";
@@ -63,8 +70,11 @@ export class BrowserTournamentRepository implements TournamentRepository {
   #loaded: Core | undefined;
   /** The stored text this store last read or wrote, with its entries. */
   #known: { text: string; entries: StoredEntry[] } | undefined;
-  /** Each tournament as last read, by its stored text: read once per change. */
-  #parsed = new Map<string, Tournament>();
+  /**
+   * Each tournament as last read or saved, by its stored text: read once per
+   * change (a saved one whose text the core wrote is read from that text).
+   */
+  #parsed = new Map<string, SavedTournament>();
 
   /**
    * `storage` is undefined where the platform has none: the store is then
@@ -89,12 +99,14 @@ export class BrowserTournamentRepository implements TournamentRepository {
     if (!text) return [];
     const core = await this.#loadCore();
     const entries = this.#entries(core);
-    const parsed = new Map<string, Tournament>();
+    const parsed = new Map<string, SavedTournament>();
     const listed = entries.map((entry) => {
-      const tournament = this.#parsed.get(entry.text) ?? tournamentOf(core, entry);
-      parsed.set(entry.text, tournament);
+      const kept = this.#parsed.get(entry.text) ?? tournamentOf(core, entry);
+      parsed.set(entry.text, kept);
       // Callers get their own copy; the kept one stays as read.
-      return structuredClone(tournament);
+      return kept instanceof WrittenTournament
+        ? (JSON.parse(kept.text) as Tournament)
+        : structuredClone(kept);
     });
     this.#parsed = parsed;
     return listed;
@@ -104,13 +116,13 @@ export class BrowserTournamentRepository implements TournamentRepository {
     return (await this.list()).find((t) => t.id === id);
   }
 
-  async save(tournament: Tournament, base?: string): Promise<void> {
+  async save(tournament: SavedTournament, base?: string): Promise<void> {
     if (!this.#storage) return;
     const core = await this.#loadCore();
     await this.#exclusive(async () => this.#write(core, tournament, base));
   }
 
-  saveNow(tournament: Tournament, base?: string): void {
+  saveNow(tournament: SavedTournament, base?: string): void {
     const core = this.#loaded;
     if (!this.#storage || !core) return;
     this.#write(core, tournament, base);
@@ -134,7 +146,7 @@ export class BrowserTournamentRepository implements TournamentRepository {
   // Checks the stored copy against `base` and writes the record first. A list
   // that cannot be read, or a record that does not validate, fails before
   // anything is written.
-  #write(core: Core, tournament: Tournament, base: string | undefined): void {
+  #write(core: Core, tournament: SavedTournament, base: string | undefined): void {
     if (!this.#storage) return;
     const own = entryOf(core, tournament);
     const entries = this.#entries(core);
@@ -145,7 +157,7 @@ export class BrowserTournamentRepository implements TournamentRepository {
     this.#replace([own, ...entries.filter((entry) => entry.id !== tournament.id)]);
     // The session's own copy is what reading its text back would give: the
     // home list shows it without reading it through the core again.
-    if (storedTextOf(tournament) === own.text) this.#parsed.set(own.text, tournament);
+    if (tournament instanceof WrittenTournament) this.#parsed.set(own.text, tournament);
   }
 
   // The stored list's entries; read through the core only when the stored

@@ -4,6 +4,7 @@
 // the call on unchanged; when creating it failed, every operation fails with
 // that same failure.
 import type { Tournament } from "../core/records";
+import type { SavedTournament } from "./storedListText";
 import { DESKTOP_BACKUP_LIMIT, type TournamentRepository } from "./TournamentRepository";
 
 export class DeferredDesktopRepository implements TournamentRepository {
@@ -24,7 +25,7 @@ export class DeferredDesktopRepository implements TournamentRepository {
     return (await this.#repository).get(id);
   }
 
-  async save(tournament: Tournament, base?: string): Promise<void> {
+  async save(tournament: SavedTournament, base?: string): Promise<void> {
     return (await this.#repository).save(tournament, base);
   }
 

@@ -9,7 +9,7 @@ import {
   SAVE_STATEMENT,
 } from "./DesktopTournamentRepository";
 import { StorageError } from "./TournamentRepository";
-import { withStoredText } from "./storedListText";
+import { WrittenTournament } from "./storedListText";
 import { defaultAnswer, TestBridge, type BridgeCall } from "./testBridge";
 
 let core: Core;
@@ -134,15 +134,15 @@ describe("DesktopTournamentRepository", () => {
       },
     };
     const repository = new DesktopTournamentRepository(bridge, spy, () => SAVED_AT);
-    const sessionCopy = (name: string): Tournament => {
+    const sessionCopy = (name: string): WrittenTournament => {
       const text = JSON.stringify(core.validateTournament(tournament("t-3", name)));
-      return withStoredText(JSON.parse(text) as Tournament, text);
+      return new WrittenTournament(text);
     };
     for (const name of ["Spring Open", "Spring Open — day 2", 'Été "Open"']) {
       const record = sessionCopy(name);
       await repository.save(record);
       const values = bridge.statements.at(-1)?.args.values as unknown[];
-      expect(values[4]).toBe(payloadOf(record));
+      expect(values[4]).toBe(payloadOf(record.record));
     }
     expect(built).toBe(1);
     // A plain record is still validated and enveloped by the core.

@@ -7,7 +7,7 @@ import type { Core } from "../core/core";
 import type { Tournament } from "../core/records";
 import { DESKTOP_BACKUP_LIMIT, type TournamentRepository } from "./TournamentRepository";
 import { SqlDatabase, type SqlBridge } from "./sqlBridge";
-import { storedTextOf } from "./storedListText";
+import { recordOf, storedTextOf, type SavedTournament } from "./storedListText";
 
 export const DESKTOP_DATABASE = "sqlite:meloran.db";
 
@@ -65,7 +65,7 @@ export class DesktopTournamentRepository implements TournamentRepository {
     return row ? this.#core.parseTournamentExport(row.payload) : undefined;
   }
 
-  async save(tournament: Tournament): Promise<void> {
+  async save(tournament: SavedTournament): Promise<void> {
     const payload = this.#payload(tournament, this.#core.formatInstant(this.#now()));
     const database = await this.#database;
     const { id, name, updatedAt } = tournament;
@@ -78,10 +78,10 @@ export class DesktopTournamentRepository implements TournamentRepository {
   // are bound from the record given. The session's own copy comes with the
   // core's text of it: once the core's envelope around such a text was seen
   // to be exactly the envelope below, later saves wrap the text directly.
-  #payload(tournament: Tournament, savedAt: string): string {
+  #payload(tournament: SavedTournament, savedAt: string): string {
     const text = storedTextOf(tournament);
     if (text !== undefined && this.#envelopeMatches) return envelope(savedAt, text);
-    const payload = this.#core.storedPayload(tournament, savedAt);
+    const payload = this.#core.storedPayload(recordOf(tournament), savedAt);
     if (text !== undefined) this.#envelopeMatches = payload === envelope(savedAt, text);
     return payload;
   }

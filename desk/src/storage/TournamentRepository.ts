@@ -3,6 +3,7 @@
 // sentence when it has one (a record that does not validate, a stored record
 // that cannot be read), or a StorageError when the store itself failed.
 import type { Tournament } from "../core/records";
+import type { SavedTournament } from "./storedListText";
 
 /** The largest backup file a store takes, and the sentence refusing a larger one. */
 export interface BackupLimit {
@@ -32,9 +33,9 @@ export interface TournamentRepository {
    * store that can tell refuses with StaleRecordError when its copy has
    * moved on since.
    */
-  save(tournament: Tournament, base?: string): Promise<void>;
+  save(tournament: SavedTournament, base?: string): Promise<void>;
   /** The same as `save`, done before returning; only stores that can (the browser's). */
-  saveNow?(tournament: Tournament, base?: string): void;
+  saveNow?(tournament: SavedTournament, base?: string): void;
   /** Removes the record with this id; nothing happens when there is none. */
   delete(id: string): Promise<void>;
 }

@@ -15,24 +15,78 @@ export interface StoredEntry {
   text: string;
 }
 
-// Records whose stored text the core has already written: the session's own
-// copy of the open tournament comes with its text, checked and written by the
-// core as it changed, so a save stores that text as it is.
-const WRITTEN = new WeakMap<Tournament, string>();
-
 /**
- * Notes that `text` is the core's writing of `tournament`, exactly as it
- * stands in the stored list (the session's snapshot text). The record must
- * not change afterwards; the desk never changes a copy it took.
+ * A tournament as the core wrote it, exactly as it stands in the stored list
+ * (the session's snapshot text): the fields the stores key on, read from the
+ * text's head, and the text itself. The whole record is read from the text
+ * only when something asks for it (the home list), so a save of a large
+ * event writes its text without reading it back first.
  */
-export function withStoredText(tournament: Tournament, text: string): Tournament {
-  WRITTEN.set(tournament, text);
-  return tournament;
+export class WrittenTournament {
+  readonly id: string;
+  readonly name: string;
+  readonly updatedAt: string;
+  readonly text: string;
+  #record: Tournament | undefined;
+
+  constructor(text: string) {
+    const head = recordHead(text);
+    this.id = head.id;
+    this.name = head.name;
+    this.updatedAt = head.updatedAt;
+    this.text = text;
+  }
+
+  /** The record the text holds; read once, the same object every time. */
+  get record(): Tournament {
+    return (this.#record ??= JSON.parse(this.text) as Tournament);
+  }
 }
 
-/** The core's text of `tournament` noted by withStoredText, if any. */
-export function storedTextOf(tournament: Tournament): string | undefined {
-  return WRITTEN.get(tournament);
+/** What a store saves: a record, or one whose text the core already wrote. */
+export type SavedTournament = Tournament | WrittenTournament;
+
+/** The record a save holds. */
+export function recordOf(saved: SavedTournament): Tournament {
+  return saved instanceof WrittenTournament ? saved.record : saved;
+}
+
+/** The core's text of a saved record, when it comes with one. */
+export function storedTextOf(saved: SavedTournament): string | undefined {
+  return saved instanceof WrittenTournament ? saved.text : undefined;
+}
+
+// The core writes a record's own fields before its lists, so the fields the
+// stores key on stand before the first `,"divisions":`; inside a text value
+// those quotes would be escaped, so the first one is the record's own. A text
+// in another shape is read whole.
+const LISTS_START = ',"divisions":';
+
+type RecordHead = Pick<Tournament, "id" | "name" | "updatedAt">;
+
+function recordHead(text: string): RecordHead {
+  const at = text.indexOf(LISTS_START);
+  if (at > 0) {
+    try {
+      const head = JSON.parse(text.slice(0, at) + "}") as Partial<RecordHead>;
+      if (isHead(head)) return head;
+    } catch {
+      // A list opened before the lists: read the whole text below.
+    }
+  }
+  const whole = JSON.parse(text) as Partial<RecordHead>;
+  if (!isHead(whole)) throw new Error("A written tournament has no id, name or updatedAt.");
+  return whole;
+}
+
+function isHead(head: Partial<RecordHead> | null): head is RecordHead {
+  return (
+    typeof head === "object" &&
+    head !== null &&
+    typeof head.id === "string" &&
+    typeof head.name === "string" &&
+    typeof head.updatedAt === "string"
+  );
 }
 
 /** The list's text around the records' texts, as the core writes it. */
@@ -43,13 +97,13 @@ export function listText(entries: readonly StoredEntry[]): string {
 /**
  * One record checked and written by the core, as it stands in the list: the
  * core's sentence is thrown for a record that does not validate. A record
- * whose text the core already wrote (withStoredText) is not written again.
+ * whose text the core already wrote (WrittenTournament) is not written again.
  */
-export function entryOf(core: Core, tournament: Tournament): StoredEntry {
-  const written = storedTextOf(tournament);
-  if (written !== undefined) {
-    return { id: tournament.id, updatedAt: tournament.updatedAt, text: written };
+export function entryOf(core: Core, saved: SavedTournament): StoredEntry {
+  if (saved instanceof WrittenTournament) {
+    return { id: saved.id, updatedAt: saved.updatedAt, text: saved.text };
   }
+  const tournament = saved;
   const whole = core.writeStoredTournaments([tournament]);
   if (!whole.startsWith(HEAD) || !whole.endsWith(TAIL)) {
     throw new Error("The core wrote the stored list in a form this store does not know.");

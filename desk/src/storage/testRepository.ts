@@ -3,6 +3,7 @@
 // fail, or to hold a save back until a gate opens.
 import type { Tournament } from "../core/records";
 import type { TournamentRepository } from "./TournamentRepository";
+import { recordOf, type SavedTournament } from "./storedListText";
 
 export class MemoryRepository implements TournamentRepository {
   readonly records = new Map<string, Tournament>();
@@ -26,7 +27,8 @@ export class MemoryRepository implements TournamentRepository {
   async get(id: string) {
     return this.records.get(id);
   }
-  async save(tournament: Tournament) {
+  async save(saved: SavedTournament) {
+    const tournament = recordOf(saved);
     if (this.gate) await this.gate;
     if (this.failSave) throw this.failSave;
     this.#check(tournament);
