@@ -318,7 +318,9 @@ const measures = (store) => [
   {
     label: "   saved change's main thread ÷ bare setItem (×)",
     time: (t) => savedChangeWork(t) / t.bareSetItem,
-    target: 1.3,
+    // A target for the large event, whose list text takes a setItem long
+    // enough to compare with; a mid-size one is held to its 16 ms instead.
+    target: store.matches <= 1000 ? undefined : 1.3,
     atMost: true,
   },
   {

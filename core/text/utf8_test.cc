@@ -180,10 +180,16 @@ TEST(Utf16Length, CountsSurrogatePairsTwice) {
        "b\xF4\x8F\xBF\xBF",
        6},
       // Long ASCII runs are counted a word at a time, on either side of other text.
-      {"0123456789abcdef\xC3\xA9" "0123456789", 27},
-      {"abcdefg\xF0\x9F\x98\x80" "abcdefgh", 17},
+      {"0123456789abcdef\xC3\xA9"
+       "0123456789",
+       27},
+      {"abcdefg\xF0\x9F\x98\x80"
+       "abcdefgh",
+       17},
       // An ill-formed byte counts as the one U+FFFD it reads as.
-      {"abcdefgh\xFF" "abcdefgh", 17},
+      {"abcdefgh\xFF"
+       "abcdefgh",
+       17},
   };
   for (const auto& [text, length] : cases) {
     EXPECT_EQ(utf16Length(text), length) << testing::PrintToString(text);
@@ -202,7 +208,8 @@ TEST(SharedEnds, CutsWhereACharacterStartsInBothTexts) {
       {"", "", 0, 0},
       {"same text", "same text", 9, 0},
       {"abc", "abXc", 2, 1},
-      {"{\"gameMinutes\":20,\"name\":\"Mixed\"}", "{\"gameMinutes\":21,\"name\":\"Mixed\"}", 16, 16},
+      {"{\"gameMinutes\":20,\"name\":\"Mixed\"}", "{\"gameMinutes\":21,\"name\":\"Mixed\"}", 16,
+       16},
       // é (C3 A9) and è (C3 A8) share their first byte: the head stops before it.
       {"caf\xC3\xA9!", "caf\xC3\xA8!", 3, 1},
       // € (E2 82 AC) and ₭ (E2 82 AD) share two bytes and end alike in neither.

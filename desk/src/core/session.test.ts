@@ -166,7 +166,7 @@ describe("desk session", () => {
     // the start, the middle and the end of the record and back again.
     const renames: [string, string, string][] = [
       ["renameDivision", "open", "Été 3.5 — Öffen"],
-      ["renameTeam", "t7", "Hawks 🦅 & \"Owls\""],
+      ["renameTeam", "t7", 'Hawks 🦅 & "Owls"'],
       ["renameTeam", "t0", "Ace\u0301s 大会"],
       ["renameDivision", "mixed", "Mixed 🏓🏓"],
       ["renameTeam", "t7", "Hawks"],

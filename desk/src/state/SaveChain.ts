@@ -245,10 +245,7 @@ export class SaveChain {
   }
 
   // The synchronous form of #store, for the page going away.
-  #write(
-    record: SavedTournament,
-    saveNow: (record: SavedTournament, base?: string) => void,
-  ): void {
+  #write(record: SavedTournament, saveNow: (record: SavedTournament, base?: string) => void): void {
     let attempt: SavedTournament | null = record;
     for (let round = 0; attempt && round < CONFLICT_ROUNDS; round++) {
       try {

@@ -1,10 +1,12 @@
-import { beforeAll, describe, expect, it } from "vitest";
+import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { loadCore, type Core } from "../core/core";
 import type { Tournament } from "../core/records";
 import {
   BrowserTournamentRepository,
+  CATCH_UP_MS,
   LEGACY_STORAGE_KEY,
   STORAGE_KEY,
+  VERSION_KEY,
   type KeyValueStorage,
 } from "./BrowserTournamentRepository";
 import {
@@ -14,7 +16,7 @@ import {
   StorageFullError,
 } from "./TournamentRepository";
 import { WrittenTournament } from "./storedListText";
-import { MemoryStorage, SerialLocks } from "./testStorage";
+import { MemoryListVersions, MemoryStorage, SerialLocks, SharedStorage } from "./testStorage";
 
 let core: Core;
 beforeAll(async () => {
@@ -58,8 +60,8 @@ function legacy(): string {
   return JSON.stringify([bare, JSON.parse(core.backupFileText(b, "2025-05-02T09:00:00.000Z"))]);
 }
 
-function store(storage: MemoryStorage): BrowserTournamentRepository {
-  return new BrowserTournamentRepository(storage, core);
+function store(storage: MemoryStorage, versions?: MemoryListVersions): BrowserTournamentRepository {
+  return new BrowserTournamentRepository(storage, core, undefined, versions);
 }
 
 function ids(records: Tournament[]): string[] {
@@ -299,6 +301,76 @@ describe("BrowserTournamentRepository in two windows at once", () => {
     const locks = new SerialLocks();
     expect(await twoWindows(locks)).toEqual(["c", "b"]);
     expect(locks.requested).toEqual([STORAGE_KEY, STORAGE_KEY, STORAGE_KEY]);
+  });
+});
+
+describe("BrowserTournamentRepository in windows whose storage shows another's write late", () => {
+  const LAG_MS = 20;
+  const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+  afterEach(() => void vi.useRealTimers());
+
+  // The first window saves b, then the second saves c while its storage does
+  // not show the first one's write yet; both hold the shared lock. Answers
+  // what each window lists once every write has reached both.
+  async function saveOneAfterTheOther(versions?: MemoryListVersions): Promise<string[][]> {
+    const shared = new SharedStorage(LAG_MS);
+    const firstView = shared.window();
+    firstView.setItem(STORAGE_KEY, current(a));
+    const secondView = shared.window();
+    const locks = new SerialLocks();
+    const first = new BrowserTournamentRepository(firstView, core, locks, versions);
+    const second = new BrowserTournamentRepository(secondView, core, locks, versions);
+    await second.list();
+    await first.save(b);
+    await second.save(c);
+    await sleep(LAG_MS * 2);
+    return [ids(await first.list()), ids(await second.list())];
+  }
+
+  it("loses the first window's change when only the lock orders them", async () => {
+    expect(await saveOneAfterTheOther()).toEqual([
+      ["c", "a"],
+      ["c", "a"],
+    ]);
+  });
+
+  it("keeps both changes when a save waits for the newest version of the list", async () => {
+    const versions = new MemoryListVersions();
+    expect(await saveOneAfterTheOther(versions)).toEqual([
+      ["c", "b", "a"],
+      ["c", "b", "a"],
+    ]);
+    expect(versions.version).toBe(2);
+  });
+
+  it("counts on from the newest version when the newest never arrives, after waiting for it", async () => {
+    vi.useFakeTimers();
+    const storage = new MemoryStorage({ [STORAGE_KEY]: current(a), [VERSION_KEY]: "3" });
+    const versions = new MemoryListVersions();
+    versions.version = 5;
+    let done = false;
+    const saved = store(storage, versions)
+      .save(b)
+      .then(() => (done = true));
+    await vi.advanceTimersByTimeAsync(CATCH_UP_MS - 100);
+    expect(done).toBe(false);
+    expect(ids(core.readStoredTournaments(storage.getItem(STORAGE_KEY) ?? ""))).toEqual(["a"]);
+    await vi.advanceTimersByTimeAsync(200);
+    await saved;
+    expect(ids(core.readStoredTournaments(storage.getItem(STORAGE_KEY) ?? ""))).toEqual(["b", "a"]);
+    expect([storage.getItem(VERSION_KEY), versions.version]).toEqual(["6", 6]);
+  });
+
+  it("stores the list without its version when the version does not fit, and records none", async () => {
+    const text = current(b, a);
+    const full = new MemoryStorage(
+      { [STORAGE_KEY]: current(a) },
+      STORAGE_KEY.length + text.length + VERSION_KEY.length,
+    );
+    const versions = new MemoryListVersions();
+    await store(full, versions).save(b);
+    expect(full.snapshot()).toEqual({ [STORAGE_KEY]: text });
+    expect(versions.version).toBe(0);
   });
 });
 

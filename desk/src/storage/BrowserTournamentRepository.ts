@@ -21,6 +21,12 @@
 // core again, and the other tournaments' texts are written back verbatim.
 // Listing (the home screen) reads each tournament through the core once per
 // change of its stored text.
+//
+// A window's local storage shows another window's write only a moment after
+// it was made, and the lock does not wait for that; so each write also counts
+// the list's version up ("kovarra:tournaments:version", and in `versions`,
+// which every window reads alike), and a save or delete under the lock first
+// waits until this window's storage shows the newest version (listVersions.ts).
 import type { Core } from "../core/core";
 import type { Tournament } from "../core/records";
 import {
@@ -30,6 +36,7 @@ import {
   type BackupLimit,
   type TournamentRepository,
 } from "./TournamentRepository";
+import type { ListVersions } from "./listVersions";
 import {
   WrittenTournament,
   entryOf,
@@ -41,6 +48,17 @@ import {
 
 export const STORAGE_KEY = "kovarra:tournaments";
 export const LEGACY_STORAGE_KEY = "meloran:tournaments";
+/** The version of the list last written beside it: a count, as text. */
+export const VERSION_KEY = "kovarra:tournaments:version";
+
+/**
+ * How long a save waits for another window's newest write to reach this
+ * window's storage (it takes milliseconds), and how often it looks. A version
+ * that never arrives (its write was lost) is given up on after that: the list
+ * is then read as it stands and the next write counts on from the newest.
+ */
+export const CATCH_UP_MS = 1500;
+const CATCH_UP_STEP_MS = 4;
 
 /** The part of the platform's Storage the store uses. */
 export type KeyValueStorage = Pick<Storage, "getItem" | "setItem" | "removeItem">;
@@ -66,6 +84,11 @@ export class BrowserTournamentRepository implements TournamentRepository {
   readonly #storage: KeyValueStorage | undefined;
   readonly #load: () => Promise<Core>;
   readonly #locks: StoreLocks | undefined;
+  readonly #versions: ListVersions | undefined;
+  /** The newest version any window recorded, as last read under the lock. */
+  #newest = 0;
+  /** This window's last recording of a version; the lock is held until it is done. */
+  #recorded: Promise<void> = Promise.resolve();
   #core: Promise<Core> | undefined;
   #loaded: Core | undefined;
   /** The stored text this store last read or wrote, with its entries. */
@@ -79,16 +102,20 @@ export class BrowserTournamentRepository implements TournamentRepository {
   /**
    * `storage` is undefined where the platform has none: the store is then
    * empty and discards writes. `core` is the loaded core, or how to load it;
-   * it is loaded only once there is something to read or write.
+   * it is loaded only once there is something to read or write. `locks`
+   * and `versions` are shared by every window of the site, where the
+   * platform has them.
    */
   constructor(
     storage: KeyValueStorage | undefined,
     core: Core | (() => Promise<Core>),
     locks?: StoreLocks,
+    versions?: ListVersions,
   ) {
     this.#storage = storage;
     this.#load = typeof core === "function" ? core : () => Promise.resolve(core);
     this.#locks = locks;
+    this.#versions = versions;
   }
 
   async list(): Promise<Tournament[]> {
@@ -119,7 +146,11 @@ export class BrowserTournamentRepository implements TournamentRepository {
   async save(tournament: SavedTournament, base?: string): Promise<void> {
     if (!this.#storage) return;
     const core = await this.#loadCore();
-    await this.#exclusive(async () => this.#write(core, tournament, base));
+    await this.#exclusive(async () => {
+      await this.#caughtUp();
+      this.#write(core, tournament, base);
+      await this.#recorded;
+    });
   }
 
   saveNow(tournament: SavedTournament, base?: string): void {
@@ -133,8 +164,10 @@ export class BrowserTournamentRepository implements TournamentRepository {
     if (!storage) return;
     const core = await this.#loadCore();
     await this.#exclusive(async () => {
+      await this.#caughtUp();
       const rest = this.#entries(core).filter((entry) => entry.id !== id);
       this.#replace(rest);
+      await this.#recorded;
     });
   }
 
@@ -185,11 +218,46 @@ export class BrowserTournamentRepository implements TournamentRepository {
     this.#known = undefined;
     replace(storage, text);
     this.#known = { text, entries };
+    this.#countVersion(storage);
+  }
+
+  // Waits until this window's storage shows the newest version any window
+  // wrote, or CATCH_UP_MS has passed.
+  async #caughtUp(): Promise<void> {
+    const storage = this.#storage;
+    if (!storage || !this.#versions) return;
+    this.#newest = await this.#versions.newest();
+    const until = Date.now() + CATCH_UP_MS;
+    while (versionIn(storage) < this.#newest && Date.now() < until) {
+      await new Promise((resolve) => setTimeout(resolve, CATCH_UP_STEP_MS));
+    }
+  }
+
+  // After the list: its version goes beside it, then to the shared record,
+  // so a window that sees the version also sees the list written before it.
+  // A version that cannot be written (the storage is full) is not recorded:
+  // the list itself was written.
+  #countVersion(storage: KeyValueStorage): void {
+    if (!this.#versions) return;
+    const version = Math.max(versionIn(storage), this.#newest) + 1;
+    try {
+      storage.setItem(VERSION_KEY, String(version));
+    } catch {
+      return;
+    }
+    this.#newest = version;
+    this.#recorded = this.#versions.record(version);
   }
 
   #exclusive(critical: () => Promise<void>): Promise<void> {
     return this.#locks ? this.#locks.request(STORAGE_KEY, critical) : critical();
   }
+}
+
+// The version written beside the list in this window's storage; 0 when none.
+function versionIn(storage: KeyValueStorage): number {
+  const version = Number(read(storage, VERSION_KEY) ?? 0);
+  return Number.isSafeInteger(version) && version > 0 ? version : 0;
 }
 
 function read(storage: KeyValueStorage, key: string): string | null {
