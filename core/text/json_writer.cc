@@ -23,7 +23,14 @@ void append(TextBuffer& out, std::size_t count, char c) { out.put(count, c); }
 template <class Out>
 void appendInteger(Out& out, std::int64_t value) {
   char buffer[24];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  // Most integers written are small counts and scores: their digits come
+  // from 32-bit arithmetic, which the WebAssembly build divides far faster
+  // than 64-bit.
+  constexpr std::int64_t kLimit = std::int64_t{1} << 31;
+  auto result =
+      -kLimit < value && value < kLimit
+          ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int32_t>(value))
+          : std::to_chars(buffer, buffer + sizeof buffer, value);
   append(out, std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
