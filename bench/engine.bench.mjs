@@ -1,8 +1,8 @@
 #!/usr/bin/env node
 // The competition engine through the WebAssembly core in node, on the large
 // tournament: the same desk session commands that bench/engine_bench.cc times
-// natively (generate the schedule, rank every pool, both reviews). Prints the
-// median and 90th percentile of each.
+// natively (generate the schedule, rank every pool with and without results,
+// both reviews). Prints the median and 90th percentile of each.
 //
 // Usage: node bench/engine.bench.mjs [tournament.json] [--runs N] [--warmup N]
 
@@ -54,23 +54,41 @@ function time(run, { runs, warmup }) {
 const chosen = options(process.argv.slice(2));
 const core = await loadCore();
 const envelope = JSON.parse(readFileSync(chosen.input, "utf8"));
-const session = new core.Session();
-const opened = JSON.parse(session.run("open", JSON.stringify({ tournament: envelope.tournament })));
-if (opened.error) throw new Error(opened.error);
+const tournamentText = JSON.stringify({ tournament: envelope.tournament });
 
-// Each command is timed as the native benchmark times it: the session shows
-// its section first, and only the command's own run (answer text included)
-// is timed; its answer is checked once, untimed.
-const command = (section, name) => {
-  session.run("navigateTo", JSON.stringify({ section }));
-  const answer = JSON.parse(session.run(name, "{}"));
+const check = (name, text) => {
+  const answer = JSON.parse(text);
   if (answer.error) throw new Error(`${name}: ${answer.error}`);
-  return () => session.run(name, "{}");
+};
+
+// Each command is timed as the native benchmark times it: on a session of
+// its own, freshly opened (so no other command's changes are ranked), the
+// session shows its section first (after the steps a row needs), and only
+// the command's own run (answer text included) is timed; its answer is
+// checked once, untimed.
+const timeCommand = ([section, name, steps = []]) => {
+  const session = new core.Session();
+  check("open", session.run("open", tournamentText));
+  for (const [stepSection, stepName] of steps) {
+    session.run("navigateTo", JSON.stringify({ section: stepSection }));
+    check(stepName, session.run(stepName, "{}"));
+  }
+  session.run("navigateTo", JSON.stringify({ section }));
+  check(name, session.run(name, "{}"));
+  const timed = time(() => session.run(name, "{}"), chosen);
+  session.delete();
+  return timed;
 };
 
 const rows = [
   ["generateSchedule (whole tournament)", ["schedule", "generateSchedule"]],
   ["standings (every pool)", ["standings", "standings"]],
+  // Right after generating the schedule no pool has a result: every pool's
+  // teams are tied and settled by their recorded draws.
+  [
+    "standings (every pool, before results)",
+    ["standings", "standings", [["schedule", "generateSchedule"]]],
+  ],
   ["reviewPools (every division)", ["pools", "reviewPools"]],
   ["reviewSchedule", ["schedule", "reviewSchedule"]],
 ];
@@ -78,11 +96,10 @@ const rows = [
 console.log(
   `tournament: ${chosen.input}; ${chosen.runs} timed runs after ${chosen.warmup} warm-up calls`,
 );
-console.log("\nWebAssembly session command               median ms   p90 ms   CPU ms/run");
-for (const [label, [section, name]] of rows) {
-  const { median, p90, cpu } = time(command(section, name), chosen);
+console.log("\nWebAssembly session command                median ms   p90 ms   CPU ms/run");
+for (const [label, command] of rows) {
+  const { median, p90, cpu } = timeCommand(command);
   console.log(
-    `${label.padEnd(40)} ${median.toFixed(2).padStart(9)} ${p90.toFixed(2).padStart(8)} ${cpu.toFixed(2).padStart(12)}`,
+    `${label.padEnd(41)} ${median.toFixed(2).padStart(9)} ${p90.toFixed(2).padStart(8)} ${cpu.toFixed(2).padStart(12)}`,
   );
 }
-session.delete();

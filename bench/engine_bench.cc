@@ -1,8 +1,8 @@
 // How long the competition engine takes on a large event (48 divisions, 192
 // pools, about 3,500 pool matches, 24 courts): laying every match onto courts
-// and times, ranking every pool, and both generation reviews — as engine
-// calls, and as the desk session commands the interface sends (the same code
-// the WebAssembly benchmark times in node). The input is
+// and times, ranking every pool (also before any result), and both generation
+// reviews — as engine calls, and as the desk session commands the interface
+// sends (the same code the WebAssembly benchmark times in node). The input is
 // bench/fixtures/large-tournament.json, or the KOVARRA_BENCH_TOURNAMENT
 // variable, or the first argument.
 #include <benchmark/benchmark.h>
@@ -115,6 +115,19 @@ void BM_SessionStandingsAllDivisions(benchmark::State& state) {
   sessionCommand(state, "standings", "standings");
 }
 BENCHMARK(BM_SessionStandingsAllDivisions)->Unit(benchmark::kMillisecond);
+
+// Every pool before any result: each pool's teams are all tied and settled
+// by their recorded draws (the state right after generating the schedule).
+void BM_SessionStandingsBeforeResults(benchmark::State& state) {
+  DeskSession session(environment());
+  session.open(fixture());
+  session.navigateTo("schedule");
+  runSessionCommand(session, "generateSchedule", "{}");
+  session.navigateTo("standings");
+  runSessionCommand(session, "standings", "{}");
+  for (auto _ : state) benchmark::DoNotOptimize(runSessionCommand(session, "standings", "{}"));
+}
+BENCHMARK(BM_SessionStandingsBeforeResults)->Unit(benchmark::kMillisecond);
 
 void BM_SessionReviewPools(benchmark::State& state) {
   sessionCommand(state, "pools", "reviewPools");

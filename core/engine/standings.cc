@@ -7,10 +7,15 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/text/text_key.h"
 #include "core/text/utf8.h"
 
 namespace kovarra {
 namespace {
+
+// Tables keyed by identifiers (or draw keys) that point into the record.
+template <class Value>
+using TextMap = std::unordered_map<std::string_view, Value, TextKeyHash, TextKeyEqual>;
 
 // Two keys closer than this are equal.
 constexpr double kTolerance = 1e-9;
@@ -76,7 +81,7 @@ class DrawBook {
   const RandomSource& random_;
   bool indexed_ = false;
   // Keys point into stored_ or added_, whose strings never move.
-  std::unordered_map<std::string_view, double> index_;
+  TextMap<double> index_;
   std::deque<std::string> added_;
 };
 
@@ -116,8 +121,8 @@ class PoolRanker {
   // whose results are `results` (indices of candidate matches).
   PoolStandings rank(const Pool& pool, std::span<const int> members,
                      const std::vector<PoolMembership>& memberships,
-                     const std::unordered_map<std::string_view, const Team*>& teams,
-                     std::span<const int> results, const std::vector<const Match*>& matches) {
+                     const TextMap<const Team*>& teams, std::span<const int> results,
+                     const std::vector<const Match*>& matches) {
     lines_.clear();
     meetings_.clear();
     for (int m : members) addLine(*memberships[m].teamId, teams);
@@ -155,15 +160,14 @@ class PoolRanker {
  private:
   int lineOf(std::string_view teamId) const {
     for (int i = 0; i < static_cast<int>(lines_.size()); ++i) {
-      if (*lines_[i].teamId == teamId) return i;
+      if (sameText(*lines_[i].teamId, teamId)) return i;
     }
     return -1;
   }
 
   // Adds a line for a member whose team exists; a team listed twice in the
   // pool keeps its first line.
-  void addLine(const std::string& teamId,
-               const std::unordered_map<std::string_view, const Team*>& teams) {
+  void addLine(const std::string& teamId, const TextMap<const Team*>& teams) {
     const auto team = teams.find(teamId);
     if (team == teams.end() || lineOf(teamId) >= 0) return;
     Line l;
@@ -367,7 +371,7 @@ StandingsResult computeStandings(const std::vector<const Pool*>& pools,
   });
 
   // One slot per distinct pool identifier; pools sharing one share a slot.
-  std::unordered_map<std::string_view, int> slotOfPool;
+  TextMap<int> slotOfPool;
   std::vector<int> poolSlot(ordered.size(), -1);
   for (std::size_t p = 0; p < ordered.size(); ++p) {
     if (!ordered[p]->id) continue;
@@ -375,10 +379,19 @@ StandingsResult computeStandings(const std::vector<const Pool*>& pools,
     poolSlot[p] = it->second;
   }
   const int slotCount = static_cast<int>(slotOfPool.size());
+  // Memberships and matches of one pool mostly come one after another: the
+  // last pool looked up is tried first.
+  std::string_view lastPoolId;
+  int lastSlot = -1;
+  bool looked = false;
   const auto slotOf = [&](const Text& poolId) {
     if (!poolId) return -1;
+    if (looked && sameText(*poolId, lastPoolId)) return lastSlot;
     const auto it = slotOfPool.find(*poolId);
-    return it == slotOfPool.end() ? -1 : it->second;
+    lastPoolId = *poolId;
+    lastSlot = it == slotOfPool.end() ? -1 : it->second;
+    looked = true;
+    return lastSlot;
   };
 
   std::vector<int> slots(memberships.size(), -1);
@@ -393,7 +406,7 @@ StandingsResult computeStandings(const std::vector<const Pool*>& pools,
   }
   const Buckets resultsByPool = bucketBySlot(slots, slotCount);
 
-  std::unordered_map<std::string_view, const Team*> teamById;
+  TextMap<const Team*> teamById;
   teamById.reserve(teams.size());
   for (const Team& team : teams) {
     if (team.id) teamById.emplace(*team.id, &team);

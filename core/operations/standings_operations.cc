@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/engine/pool_order.h"
+#include "core/text/text_key.h"
 
 namespace kovarra {
 namespace {
@@ -25,9 +26,22 @@ std::unordered_map<std::string_view, Entry> entriesOf(const StandingsDraws& d) {
   return entries;
 }
 
+// True when both lists hold the same draws in the same order: the usual case,
+// a ranking that drew nothing new hands back the stored list as it was.
+bool sameList(const StandingsDraws& stored, const StandingsDraws& given) {
+  if (stored.draws.size() != given.draws.size() || stored.extra != given.extra) return false;
+  for (std::size_t i = 0; i < stored.draws.size(); ++i) {
+    const Draw& a = stored.draws[i];
+    const Draw& b = given.draws[i];
+    if (a.value != b.value || !sameText(a.key, b.key)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool sameDraws(const StandingsDraws& stored, const StandingsDraws& given) {
+  if (sameList(stored, given)) return true;
   const auto a = entriesOf(stored);
   const auto b = entriesOf(given);
   if (a.size() != b.size()) return false;

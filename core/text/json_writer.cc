@@ -23,7 +23,14 @@ void append(TextBuffer& out, std::size_t count, char c) { out.put(count, c); }
 template <class Out>
 void appendInteger(Out& out, std::int64_t value) {
   char buffer[24];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  // Most integers written are small counts and scores: their digits come
+  // from 32-bit arithmetic, which the WebAssembly build divides far faster
+  // than 64-bit.
+  constexpr std::int64_t kLimit = std::int64_t{1} << 31;
+  auto result =
+      -kLimit < value && value < kLimit
+          ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int32_t>(value))
+          : std::to_chars(buffer, buffer + sizeof buffer, value);
   append(out, std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
@@ -106,11 +113,41 @@ constexpr auto kNeedsEscape = [] {
 }();
 bool needsEscape(unsigned char c) { return kNeedsEscape[c]; }
 
+// True when one of the eight bytes of `w` must be escaped: a byte below 0x20,
+// '"' or '\\' (each test is exact for "some byte", which is all it is asked).
+bool wordNeedsEscape(std::uint64_t w) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+  const std::uint64_t quote = w ^ (kOnes * '"');
+  const std::uint64_t backslash = w ^ (kOnes * '\\');
+  const std::uint64_t below = (w - kOnes * 0x20) & ~w;
+  const std::uint64_t isQuote = (quote - kOnes) & ~quote;
+  const std::uint64_t isBackslash = (backslash - kOnes) & ~backslash;
+  return ((below | isQuote | isBackslash) & kHighs) != 0;
+}
+
+// The index of the first word at or after `i` that holds a byte to escape
+// (or of the last, partial word): the bytes before it are written as they
+// are, eight at a time.
+std::size_t skipPlain(std::string_view text, std::size_t i) {
+  while (i + 8 <= text.size()) {
+    std::uint64_t w;
+    std::memcpy(&w, text.data() + i, sizeof w);
+    if (wordNeedsEscape(w)) break;
+    i += 8;
+  }
+  return i;
+}
+
 void appendEscaped(TextBuffer& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   out.put('"');
   std::size_t runStart = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  for (std::size_t i = skipPlain(text, 0); i < text.size(); ++i) {
+    if (i % 8 == 0) {
+      i = skipPlain(text, i);
+      if (i == text.size()) break;
+    }
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (!needsEscape(c)) continue;
     out.put(text.substr(runStart, i - runStart));

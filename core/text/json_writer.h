@@ -10,6 +10,7 @@
 
 #include <boost/json/value.hpp>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -28,9 +29,23 @@ class TextBuffer {
     data_[size_++] = c;
   }
   void put(std::string_view text) {
-    if (text.size() > capacity_ - size_) grow(text.size());
-    if (!text.empty()) std::memcpy(data_.get() + size_, text.data(), text.size());
-    size_ += text.size();
+    const std::size_t n = text.size();
+    if (n > capacity_ - size_) grow(n);
+    char* to = data_.get() + size_;
+    const char* from = text.data();
+    if (n >= 8 && n <= 16) {
+      // Most pieces are short: two overlapping word copies, with no call.
+      std::uint64_t head, tail;
+      std::memcpy(&head, from, 8);
+      std::memcpy(&tail, from + n - 8, 8);
+      std::memcpy(to, &head, 8);
+      std::memcpy(to + n - 8, &tail, 8);
+    } else if (n < 8) {
+      for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+    } else {
+      std::memcpy(to, from, n);
+    }
+    size_ += n;
   }
   void put(std::size_t count, char c) {
     if (count > capacity_ - size_) grow(count);

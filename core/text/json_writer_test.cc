@@ -111,6 +111,40 @@ TEST(JsonWriter, EscapesOnlyWhatJsonStringifyEscapes) {
   }
 }
 
+// Long texts are scanned eight bytes at a time: a byte to escape, or one just
+// beside the escaped ranges, is found wherever it falls in a word, and so is
+// a second one later on.
+TEST(JsonWriter, EscapesAByteAtEveryPlaceOfALongText) {
+  const std::pair<std::string_view, std::string_view> bytes[] = {
+      {std::string_view("\0", 1), "\\u0000"},
+      {"\x1F", "\\u001f"},
+      {"\n", "\\n"},
+      {"\"", "\\\""},
+      {"\\", "\\\\"},
+      {" ", " "},
+      {"!", "!"},
+      {"#", "#"},
+      {"[", "["},
+      {"]", "]"},
+      {"\x7F", "\x7F"},
+      {"\xC3\xA9", "\xC3\xA9"},
+  };
+  constexpr std::size_t kLength = 27;
+  for (const auto& [byte, escaped] : bytes) {
+    for (std::size_t at = 0; at < kLength; ++at) {
+      const std::string text =
+          std::string(at, 'a') + std::string(byte) + std::string(kLength - at, 'b');
+      const std::string json = "\"" + std::string(at, 'a') + std::string(escaped) +
+                               std::string(kLength - at, 'b') + "\"";
+      EXPECT_EQ(compact([&](JsonWriter& w) { w.string(text); }), json) << "at " << at;
+      const std::string twice = text + "\t" + text;
+      EXPECT_EQ(compact([&](JsonWriter& w) { w.string(twice); }),
+                json.substr(0, json.size() - 1) + "\\t" + json.substr(1))
+          << "at " << at;
+    }
+  }
+}
+
 // {"a":[1,{},[]],"b":{"c":null,"d":[true,"x"]},"e":{},"f":[[]]}
 void writeNested(JsonWriter& w) {
   w.beginObject();
