@@ -282,8 +282,10 @@ async function run(browser, site, store, before) {
 // long-task and traced columns come from (`of`), and its target, which the
 // median must stay under (`atMost`: may reach).
 // The main thread's own time for a saved change: the change event's script
-// (the command and the screen's update) and the queued save's task, which
-// starts after the changed screen was painted.
+// (the command and the screen's update) and the queued save's work, which
+// starts after the changed screen was painted: taking the record's copy, and
+// writing it once the store holds the lock (the wait for the lock between
+// them is not the main thread's).
 const savedChangeWork = (t) => t.setting.script + t.setting.save;
 
 // A mid-size event (up to 1,000 matches) saves a change under 16 ms.
@@ -308,8 +310,12 @@ const measures = (store) => [
     longTask: true,
   },
   {
-    label: "   main thread: change's script + its save task",
+    label: "   main thread: change's script + its save's work",
     time: savedChangeWork,
+  },
+  {
+    label: "   its save from first mark to write, waits included",
+    time: (t) => t.setting.saveWall,
   },
   {
     label: "   bare localStorage.setItem of the same list text",

@@ -140,17 +140,33 @@ export function installInstruments(seed) {
       const { start, scriptEnd, shown, written } = measured;
       const end = written ?? shown;
       const asked = questions.filter((q) => q.start >= start && q.end <= end);
-      // The desk marks where a queued save starts its work ("kovarra:save").
-      const saveMarks = performance
-        .getEntriesByName("kovarra:save")
-        .filter((mark) => mark.startTime >= start && mark.startTime <= end);
-      const saveStart = saveMarks.at(-1)?.startTime;
+      // The desk marks where a queued save starts its work ("kovarra:save"),
+      // where it has taken its copy of the record ("kovarra:save-taken") and
+      // where the store, holding the lock, starts writing ("kovarra:save-write").
+      // The save's main-thread time is the two stretches of work around the
+      // wait for the lock; its wall time runs from the first mark to the write.
+      const marks = (name, from, to) =>
+        performance
+          .getEntriesByName(name)
+          .map((mark) => mark.startTime)
+          .filter((time) => time >= from && time <= to);
+      const saveStart = marks("kovarra:save", start, end).at(-1);
+      const taken = saveStart === undefined ? [] : marks("kovarra:save-taken", saveStart, end);
+      const writeStart =
+        saveStart === undefined ? undefined : marks("kovarra:save-write", saveStart, end).at(-1);
+      const saveWork =
+        written === null || saveStart === undefined
+          ? null
+          : taken.length && writeStart !== undefined
+            ? taken[0] - saveStart + (written - writeStart)
+            : written - saveStart;
       return {
         start,
         end,
         total: end - start,
         script: scriptEnd === null ? null : scriptEnd - start,
-        save: written === null || saveStart === undefined ? null : written - saveStart,
+        save: saveWork,
+        saveWall: written === null || saveStart === undefined ? null : written - saveStart,
         question: asked.reduce((sum, q) => sum + (q.end - q.start), 0),
       };
     },

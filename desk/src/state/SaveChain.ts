@@ -29,6 +29,8 @@ export const SAVE_FALLBACK = "Could not save this tournament.";
 
 /** The performance mark set as a queued save starts its work. */
 export const SAVE_MARK = "kovarra:save";
+/** The mark set once the save has its copy of the record and hands it to the store. */
+export const SAVE_TAKEN_MARK = "kovarra:save-taken";
 
 /** How often one save is tried again on a newer stored record before it gives up. */
 const CONFLICT_ROUNDS = 3;
@@ -200,6 +202,7 @@ export class SaveChain {
       // Where the save's own work starts, for the web benchmark's clock.
       globalThis.performance?.mark?.(SAVE_MARK);
       const record = take(waiting.pending);
+      globalThis.performance?.mark?.(SAVE_TAKEN_MARK);
       if (record && !this.#dropped.has(id)) {
         this.#inFlight = record;
         try {

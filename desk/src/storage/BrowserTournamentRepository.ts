@@ -60,6 +60,9 @@ export const VERSION_KEY = "kovarra:tournaments:version";
 export const CATCH_UP_MS = 1500;
 const CATCH_UP_STEP_MS = 4;
 
+/** The performance mark set as a save, under the lock and caught up, starts writing. */
+export const WRITE_MARK = "kovarra:save-write";
+
 /** The part of the platform's Storage the store uses. */
 export type KeyValueStorage = Pick<Storage, "getItem" | "setItem" | "removeItem">;
 
@@ -148,6 +151,7 @@ export class BrowserTournamentRepository implements TournamentRepository {
     const core = await this.#loadCore();
     await this.#exclusive(async () => {
       await this.#caughtUp();
+      globalThis.performance?.mark?.(WRITE_MARK);
       this.#write(core, tournament, base);
       await this.#recorded;
     });
