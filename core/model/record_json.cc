@@ -294,15 +294,15 @@ void writeRecord(JsonWriter& w, const R& r) {
   }
 }
 
-// Whether a tournament field's value is part of its bulk.
+// Whether a tournament field's value is part of its bulk (its lists and
+// draws; the baselines, being optional, are told apart where they are
+// written).
 template <class T>
 constexpr bool kIsBulk = false;
 template <class R>
 constexpr bool kIsBulk<std::vector<R>> = true;
 template <>
 constexpr bool kIsBulk<StandingsDraws> = true;
-template <>
-constexpr bool kIsBulk<std::optional<GenerationBaseline>> = true;
 
 template <class T>
 void writeKeyed(JsonWriter& w, const DivisionKeyed<T>& keyed) {

@@ -51,6 +51,12 @@ struct Run {
   std::uint64_t id = 0;
 };
 
+// A run of a list being written, and where in the text it starts.
+struct ListRun {
+  Run run;
+  std::size_t start = 0;
+};
+
 }  // namespace
 
 class RecordTextCache::Kept final : public TournamentBulkWriter {
@@ -113,18 +119,38 @@ class RecordTextCache::Kept final : public TournamentBulkWriter {
 
   // Writes a list, each element from its kept text when it equals the kept
   // copy found in place (or, failing that, by its key), and keeps the list's
-  // entries in its new order.
+  // entries in its new order. While the list stands as it was kept, with
+  // some elements changed in place, the entries are kept where they are.
   template <class R>
   void writeList(JsonWriter& w, const std::vector<R>& items, std::vector<Entry<R>>& kept) {
+    ListRun run;
+    w.beginArray();
+    std::size_t i = 0;
+    for (; i < items.size() && i < kept.size(); ++i) {
+      if (!(kept[i].value == items[i])) {
+        const std::optional<std::string> key = keyOf(items[i]);
+        if (key && keyOf(kept[i].value) != key) break;  // added, removed or moved
+        kept[i] = fresh(items[i]);
+      }
+      append(w, run, kept[i], i);
+    }
+    if (i < items.size() || i < kept.size()) rearrange(w, run, items, kept, i);
+    if (!run.run.serials.empty()) closeRun(std::move(run.run), run.start, w.view().size());
+    w.endArray();
+  }
+
+  // Goes on with a list from its element `from`, where it stops standing as
+  // it was kept: each element is looked for in place, then by its key.
+  template <class R>
+  void rearrange(JsonWriter& w, ListRun& run, const std::vector<R>& items,
+                 std::vector<Entry<R>>& kept, std::size_t from) {
     std::vector<Entry<R>> next;
     next.reserve(items.size());
+    for (std::size_t k = 0; k < from; ++k) next.push_back(std::move(kept[k]));
     std::unordered_multimap<std::string, std::size_t> byKey;
     bool indexed = false;
-    std::size_t j = 0;
-    Run run;
-    std::size_t runStart = 0;
-    w.beginArray();
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    std::size_t j = from;
+    for (std::size_t i = from; i < items.size(); ++i) {
       const R& item = items[i];
       while (j < kept.size() && kept[j].serial == 0) ++j;
       std::optional<std::size_t> hit;
@@ -136,7 +162,7 @@ class RecordTextCache::Kept final : public TournamentBulkWriter {
           replaces = true;
         } else {
           if (!indexed) {
-            for (std::size_t k = 0; k < kept.size(); ++k) {
+            for (std::size_t k = from; k < kept.size(); ++k) {
               if (std::optional<std::string> kk = keyOf(kept[k].value)) byKey.emplace(*kk, k);
             }
             indexed = true;
@@ -163,21 +189,26 @@ class RecordTextCache::Kept final : public TournamentBulkWriter {
           ++j;
         }
       }
-      const std::size_t start = w.view().size();
-      w.raw(next.back().text);
-      if (run.serials.empty()) {
-        run.comma = i > 0;
-        runStart = start;
-      }
-      run.serials.push_back(next.back().serial);
-      if (endsRun(run.serials.back()) || run.serials.size() >= kMaxRun) {
-        closeRun(std::move(run), runStart, w.view().size());
-        run = Run{};
-      }
+      append(w, run, next.back(), i);
     }
-    if (!run.serials.empty()) closeRun(std::move(run), runStart, w.view().size());
-    w.endArray();
     kept = std::move(next);
+  }
+
+  // Writes the `index`th element of a list from its entry's text, and ends
+  // the run it is in after it when the run is due to end.
+  template <class R>
+  void append(JsonWriter& w, ListRun& run, const Entry<R>& entry, std::size_t index) {
+    const std::size_t start = w.view().size();
+    w.raw(entry.text);
+    if (run.run.serials.empty()) {
+      run.run.comma = index > 0;
+      run.start = start;
+    }
+    run.run.serials.push_back(entry.serial);
+    if (endsRun(entry.serial) || run.run.serials.size() >= kMaxRun) {
+      closeRun(std::move(run.run), run.start, w.view().size());
+      run = ListRun{};
+    }
   }
 
   template <class T>
