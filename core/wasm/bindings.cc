@@ -34,6 +34,7 @@
 #include "core/model/dates.h"
 #include "core/model/identifier.h"
 #include "core/model/record_json.h"
+#include "core/model/record_text_cache.h"
 #include "core/model/validate.h"
 #include "core/operations/desk_session.h"
 #include "core/operations/document_commands.h"
@@ -246,8 +247,13 @@ class Session {
     return q ? jsText(*q) : val::null();
   }
 
-  // The open tournament as canonical JSON, or empty text.
-  val snapshot() const { return jsText(sessionSnapshot(session_)); }
+  // The open tournament as canonical JSON, or empty text. Only the parts
+  // of the text that changed since the last snapshot are decoded.
+  val snapshot() {
+    if (!session_.isOpen()) return jsText({});
+    const std::string_view text = session_.snapshotText();
+    return snapshotText_.cross(text, session_.snapshotParts());
+  }
 
   // The oldest held copy of the open tournament as canonical JSON, or empty text.
   val takeHeld() { return jsText(sessionTakeHeld(session_)); }
@@ -283,6 +289,7 @@ class Session {
   }
 
   DeskSession session_;
+  PartedText<TextPart> snapshotText_;
   std::shared_ptr<const DocumentFonts> fonts_;
 };
 
