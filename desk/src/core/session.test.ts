@@ -186,7 +186,7 @@ describe("desk session", () => {
     session.run("renameTeam", { teamId: "m200", name: "Ångström\ttab 🏓" });
     expect(canonical().teams.find((t) => t.id === "m200")?.name).toBe("Ångström\ttab 🏓");
     session.run("changeDivisionSetting", { field: "gameMinutes", value: 11 });
-    expect(canonical().divisions[0].gameMinutes).toBe(11);
+    expect(canonical().divisions[0]?.gameMinutes).toBe(11);
     session.run("removeTeam", { teamId: "m17" });
     expect(canonical().teams.some((t) => t.id === "m17")).toBe(false);
     session.run("addTeam", { name: "Newcomers" });
