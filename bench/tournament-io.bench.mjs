@@ -2,8 +2,12 @@
 // Opening a large tournament in the desk, side by side on the same text: the
 // WebAssembly core's parseTournamentExport (read + validate + canonical
 // write, in one call) against V8's own JSON.stringify(JSON.parse(text)), the
-// least any JavaScript opening could cost. Prints median and 90th percentile
-// times and their ratio.
+// least any JavaScript opening could cost. Then the desk session's snapshot,
+// which the interface takes and stores after every change: the whole write
+// (the first snapshot after opening) beside the snapshot after one small
+// change, which writes and decodes only what changed, and the same with the
+// text read whole (V8 joins the reused parts only when the string is read).
+// Prints median and 90th percentile times and their ratio.
 //
 // Usage: node bench/tournament-io.bench.mjs [tournament.json] [--runs N] [--warmup N]
 // The default input is bench/fixtures/large-tournament.json (made by
@@ -61,6 +65,29 @@ function measure(run, warmup, runs) {
   times.sort((a, b) => a - b);
   // The process's CPU time per run moves far less with a shared machine's load.
   times.cpu = (cpu.user + cpu.system) / 1000 / runs;
+  return times;
+}
+
+// Times `run` after an untimed `prepare` before each call; returns sorted
+// milliseconds, with the CPU time of the timed calls alone.
+function measureAfter(prepare, run, warmup, runs) {
+  for (let i = 0; i < warmup; i += 1) {
+    prepare(i);
+    run();
+  }
+  const times = [];
+  let cpuTotal = 0;
+  for (let i = 0; i < runs; i += 1) {
+    prepare(i);
+    const cpuStart = process.cpuUsage();
+    const start = performance.now();
+    run();
+    times.push(performance.now() - start);
+    const cpu = process.cpuUsage(cpuStart);
+    cpuTotal += (cpu.user + cpu.system) / 1000;
+  }
+  times.sort((a, b) => a - b);
+  times.cpu = cpuTotal / runs;
   return times;
 }
 
@@ -154,6 +181,59 @@ const rows = [
     ),
   },
 ];
+
+// The desk session's snapshots of the same record.
+const session = new core.Session();
+const openArgs = JSON.stringify({ tournament: JSON.parse(text).tournament });
+const openSession = () => {
+  const answer = JSON.parse(session.run("open", openArgs));
+  if (answer.error) throw new Error(answer.error);
+};
+openSession();
+const changeGameMinutes = (i) => {
+  const answer = JSON.parse(
+    session.run(
+      "changeDivisionSetting",
+      JSON.stringify({ field: "gameMinutes", value: 13 + (i % 2) }),
+    ),
+  );
+  if (answer.error) throw new Error(answer.error);
+};
+rows.push(
+  {
+    name: "wasm Session.snapshot, the whole write (first after open)",
+    times: measureAfter(openSession, () => (sink += session.snapshot().length), warmup, runs),
+  },
+  {
+    name: "wasm Session.snapshot after one change (a division's game minutes)",
+    times: measureAfter(changeGameMinutes, () => (sink += session.snapshot().length), warmup, runs),
+  },
+  {
+    name: "the same, and the text read whole",
+    times: measureAfter(
+      changeGameMinutes,
+      () => {
+        const snapshot = session.snapshot();
+        sink += snapshot.charCodeAt(snapshot.length >> 1);
+      },
+      warmup,
+      runs,
+    ),
+  },
+);
+// Sanity, untimed: after the changes the snapshot is, byte for byte, what a
+// fresh session writes of the same record.
+{
+  const after = session.snapshot();
+  const fresh = new core.Session();
+  fresh.run("open", JSON.stringify({ tournament: JSON.parse(after) }));
+  if (fresh.snapshot() !== after || JSON.stringify(JSON.parse(after)) !== after) {
+    console.error("SANITY CHECK FAILED: the snapshot after changes is not the canonical text.");
+    process.exitCode = 1;
+  }
+  fresh.delete();
+  session.delete();
+}
 if (sink <= 0) throw new Error("the timed calls wrote nothing");
 
 const size = bytes.length;

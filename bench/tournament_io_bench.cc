@@ -1,9 +1,10 @@
 // How long the core takes to open and to write a large tournament: reading a
 // backup file's text (parse, read, validate), writing the canonical text back,
 // and the two together, which is what the desk pays to open a file and hand
-// its record to the interface. The input is bench/fixtures/large-tournament.json
-// (made by bench/generate-large-tournament.mjs); another file can be named by
-// the KOVARRA_BENCH_TOURNAMENT variable or as the first argument.
+// its record to the interface; and the snapshot the desk writes after each
+// change, through the text cache, beside the whole write. The input is
+// bench/fixtures/large-tournament.json (made by bench/generate-large-tournament.mjs); another file
+// can be named by the KOVARRA_BENCH_TOURNAMENT variable or as the first argument.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <utility>
 
 #include "core/model/record_json.h"
+#include "core/model/record_text_cache.h"
 #include "core/storage/tournament_export.h"
 #include "core/text/json_read.h"
 
@@ -117,11 +119,59 @@ void BM_ReadValidateWrite(benchmark::State& state) {
   setBytes(state, text.size());
 }
 
+// The snapshot after one change (one division's game minutes, or one
+// match's score): every other element's text comes from the cache.
+template <class Change>
+void snapshotAfter(benchmark::State& state, Change change) {
+  Tournament tournament = fixtureTournament();
+  kovarra::RecordTextCache cache;
+  (void)cache.write(tournament);
+  std::size_t written = 0;
+  int step = 0;
+  for (auto _ : state) {
+    change(tournament, ++step);
+    std::string_view json = cache.write(tournament);
+    written = json.size();
+    benchmark::DoNotOptimize(json.data());
+  }
+  setBytes(state, written);
+}
+
+void BM_SnapshotAfterDivisionSetting(benchmark::State& state) {
+  snapshotAfter(state, [](Tournament& t, int step) {
+    t.divisions[t.divisions.size() / 2].gameMinutes = 13 + step % 2;
+  });
+}
+
+void BM_SnapshotAfterMatchScore(benchmark::State& state) {
+  snapshotAfter(state, [](Tournament& t, int step) {
+    t.matches[t.matches.size() / 2].scoreA = 11 + step % 2;
+  });
+}
+
+// The first snapshot of an opened tournament: the whole write, and a copy
+// of every element kept.
+void BM_SnapshotFirstWrite(benchmark::State& state) {
+  const Tournament& tournament = fixtureTournament();
+  kovarra::RecordTextCache cache;
+  std::size_t written = 0;
+  for (auto _ : state) {
+    cache.clear();
+    std::string_view json = cache.write(tournament);
+    written = json.size();
+    benchmark::DoNotOptimize(json.data());
+  }
+  setBytes(state, written);
+}
+
 BENCHMARK(BM_ParseJsonValue)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseTournamentExport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteCanonicalCompact)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteBackupFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadValidateWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnapshotAfterDivisionSetting)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnapshotAfterMatchScore)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnapshotFirstWrite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,7 +4,8 @@
 // come only from the tables) and the rest is its arguments' text (often not an object, or
 // an object of the wrong shapes). Every answer must be a JSON object whose
 // error, when there is one, is a sentence for the operator; nothing may
-// crash or abort, whatever the order of the commands.
+// crash or abort, whatever the order of the commands; and after each
+// command the snapshot is the writer's text of the open record.
 #include <boost/json/parse.hpp>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/model/record_json.h"
 #include "core/operations/desk_session.h"
 #include "core/operations/session_answer.h"
 #include "core/operations/session_commands.h"
@@ -88,6 +90,17 @@ void check(const std::string& answer) {
   if (!text.empty() && !isSentence(text)) std::abort();
 }
 
+// The snapshot, written through the session's text cache, is the writer's
+// text of the open record after every command.
+void checkSnapshot(const kovarra::DeskSession& session) {
+  const std::string snapshot = kovarra::sessionSnapshot(session);
+  if (!session.isOpen()) {
+    if (!snapshot.empty()) std::abort();
+    return;
+  }
+  if (snapshot != kovarra::tournamentToJson(session.tournament())) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -106,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view args = line.substr(1);
     (void)kovarra::sessionQuestion(session, name, args);
     check(kovarra::runSessionCommand(session, name, args));
+    checkSnapshot(session);
   }
-  (void)kovarra::sessionSnapshot(session);
   return 0;
 }

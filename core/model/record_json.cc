@@ -4,6 +4,7 @@
 #include <boost/json/value.hpp>
 #include <cmath>
 #include <string_view>
+#include <type_traits>
 
 #include "core/model/record_fields.h"
 
@@ -257,13 +258,14 @@ void put(JsonWriter& w, const std::optional<T>& v) {
 
 // Writes a record's object: its table's present fields in order, then its
 // kept extras but those whose name a written field already took.
-template <class R>
-void writeObject(JsonWriter& w, const R& r, const json::object& extra) {
+// `putField` writes each present field's value (by default, put()).
+template <class R, class PutField>
+void writeObject(JsonWriter& w, const R& r, const json::object& extra, PutField&& putField) {
   w.beginObject();
   fieldsOf(r, [&](std::string_view name, const auto& field) {
     if (present(field)) {
       w.key(name);
-      put(w, field);
+      putField(field);
     }
     return false;
   });
@@ -279,6 +281,11 @@ void writeObject(JsonWriter& w, const R& r, const json::object& extra) {
 }
 
 template <class R>
+void writeObject(JsonWriter& w, const R& r, const json::object& extra) {
+  writeObject(w, r, extra, [&](const auto& field) { put(w, field); });
+}
+
+template <class R>
 void writeRecord(JsonWriter& w, const R& r) {
   if (r.verbatim) {
     w.value(*r.verbatim);
@@ -286,6 +293,16 @@ void writeRecord(JsonWriter& w, const R& r) {
     writeObject(w, r, r.extra);
   }
 }
+
+// Whether a tournament field's value is part of its bulk (its lists and
+// draws; the baselines, being optional, are told apart where they are
+// written).
+template <class T>
+constexpr bool kIsBulk = false;
+template <class R>
+constexpr bool kIsBulk<std::vector<R>> = true;
+template <>
+constexpr bool kIsBulk<StandingsDraws> = true;
 
 template <class T>
 void writeKeyed(JsonWriter& w, const DivisionKeyed<T>& keyed) {
@@ -303,6 +320,39 @@ void writeKeyed(JsonWriter& w, const DivisionKeyed<T>& keyed) {
 }
 
 }  // namespace
+
+bool sameJson(const json::object& a, const json::object& b) {
+  if (a.size() != b.size()) return false;
+  for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
+    if (i->key() != j->key() || !sameJson(i->value(), j->value())) return false;
+  }
+  return true;
+}
+
+bool sameJson(const json::value& a, const json::value& b) {
+  if (a.kind() != b.kind()) return false;
+  switch (a.kind()) {
+    case json::kind::array: {
+      const json::array& x = a.get_array();
+      const json::array& y = b.get_array();
+      if (x.size() != y.size()) return false;
+      for (std::size_t i = 0; i < x.size(); ++i) {
+        if (!sameJson(x[i], y[i])) return false;
+      }
+      return true;
+    }
+    case json::kind::object:
+      return sameJson(a.get_object(), b.get_object());
+    default:  // scalars and strings: equal kinds compare by value
+      return a == b;
+  }
+}
+
+bool RecordExtras::operator==(const RecordExtras& other) const {
+  if (verbatim.has_value() != other.verbatim.has_value()) return false;
+  if (verbatim && !sameJson(*verbatim, *other.verbatim)) return false;
+  return sameJson(extra, other.extra);
+}
 
 std::optional<double> StandingsDraws::find(std::string_view key) const {
   for (const Draw& d : draws) {
@@ -331,7 +381,29 @@ Tournament readTournament(const json::object& root) {
 
 void writeDivision(JsonWriter& w, const Division& d) { writeRecord(w, d); }
 
+void writeValue(JsonWriter& w, const Division& v) { writeRecord(w, v); }
+void writeValue(JsonWriter& w, const Team& v) { writeRecord(w, v); }
+void writeValue(JsonWriter& w, const Pool& v) { writeRecord(w, v); }
+void writeValue(JsonWriter& w, const PoolMembership& v) { writeRecord(w, v); }
+void writeValue(JsonWriter& w, const Match& v) { writeRecord(w, v); }
+void writeValue(JsonWriter& w, const PlayoffMatch& v) { writeRecord(w, v); }
+void writeValue(JsonWriter& w, const StandingsDraws& v) { put(w, v); }
+void writeValue(JsonWriter& w, const GenerationBaseline& v) { writeRecord(w, v); }
+
 void writeTournament(JsonWriter& w, const Tournament& t) { writeObject(w, t, t.extra); }
+
+void writeTournamentWith(JsonWriter& w, const Tournament& t, TournamentBulkWriter& bulk) {
+  writeObject(w, t, t.extra, [&](const auto& field) {
+    using Field = std::remove_cvref_t<decltype(field)>;
+    if constexpr (std::is_same_v<Field, std::optional<GenerationBaseline>>) {
+      bulk.write(w, *field);
+    } else if constexpr (kIsBulk<Field>) {
+      bulk.write(w, field);
+    } else {
+      put(w, field);
+    }
+  });
+}
 
 std::string tournamentToJson(const Tournament& t, int indent) {
   JsonWriter w(indent);

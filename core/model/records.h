@@ -28,12 +28,22 @@ namespace kovarra {
 using Text = std::optional<std::string>;
 using Number = std::optional<double>;
 
+// Whether two JSON values are the same text: the same kinds, the same
+// numbers, and objects with the same members in the same order (Boost.JSON's
+// own == takes objects' members in any order).
+bool sameJson(const boost::json::value& a, const boost::json::value& b);
+bool sameJson(const boost::json::object& a, const boost::json::object& b);
+
 // Members shared by every record: what the system does not know of it.
 struct RecordExtras {
   // Unknown or mistyped fields, in stored order.
   boost::json::object extra;
   // Set when the stored list element was not an object; written back as is.
   std::optional<boost::json::value> verbatim;
+
+  // Records compare equal only when they write the same text: every record
+  // type's defaulted == ends here, with its kept extras compared in order.
+  bool operator==(const RecordExtras& other) const;
 };
 
 struct Division : RecordExtras {
@@ -47,12 +57,16 @@ struct Division : RecordExtras {
   Number gameMinutes;
   Number minimumRestMinutes;
   Number playoffTeamCount;
+
+  bool operator==(const Division&) const = default;
 };
 
 struct Team : RecordExtras {
   Text id;
   Text divisionId;
   Text name;
+
+  bool operator==(const Team&) const = default;
 };
 
 struct Pool : RecordExtras {
@@ -60,11 +74,15 @@ struct Pool : RecordExtras {
   Text divisionId;
   Text name;
   Number sortOrder;
+
+  bool operator==(const Pool&) const = default;
 };
 
 struct PoolMembership : RecordExtras {
   Text poolId;
   Text teamId;
+
+  bool operator==(const PoolMembership&) const = default;
 };
 
 // A pool-play match.
@@ -81,6 +99,8 @@ struct Match : RecordExtras {
   Number courtNumber;
   Number scoreA;
   Number scoreB;
+
+  bool operator==(const Match&) const = default;
 };
 
 // A bracket match.
@@ -106,12 +126,16 @@ struct PlayoffMatch : RecordExtras {
   Text winnerId;
   Number scoreA;
   Number scoreB;
+
+  bool operator==(const PlayoffMatch&) const = default;
 };
 
 // One recorded draw: a tie-break key and the number drawn for it in [0, 1).
 struct Draw {
   std::string key;
   double value = 0;
+
+  bool operator==(const Draw&) const = default;
 };
 
 // The draws that settled standings ties, in the order they were recorded.
@@ -125,6 +149,9 @@ struct StandingsDraws {
   // Records a draw under a new key. REQUIRES: !find(key).
   void add(std::string key, double value);
   bool empty() const { return draws.empty() && extra.empty(); }
+  bool operator==(const StandingsDraws& other) const {
+    return draws == other.draws && sameJson(extra, other.extra);
+  }
 };
 
 // What a division's pools were generated from.
@@ -132,12 +159,16 @@ struct PoolGenerationBaseline : RecordExtras {
   Number poolCount;
   std::optional<std::vector<std::string>> teamIds;
   std::optional<std::vector<double>> poolSizes;
+
+  bool operator==(const PoolGenerationBaseline&) const = default;
 };
 
 struct PoolLayoutEntry : RecordExtras {
   Text id;
   Number sortOrder;
   std::optional<std::vector<std::string>> teamIds;
+
+  bool operator==(const PoolLayoutEntry&) const = default;
 };
 
 // A division as it stood when the schedule was generated.
@@ -150,6 +181,8 @@ struct DivisionScheduleBaseline : RecordExtras {
   Number minimumRestMinutes;
   std::optional<std::vector<std::string>> teamIds;
   std::optional<std::vector<PoolLayoutEntry>> pools;
+
+  bool operator==(const DivisionScheduleBaseline&) const = default;
 };
 
 // An object keyed by division id, in stored key order.
@@ -176,16 +209,23 @@ struct DivisionKeyed {
     extra.erase(key);
     entries.emplace_back(key, std::move(value));
   }
+  bool operator==(const DivisionKeyed& other) const {
+    return entries == other.entries && sameJson(extra, other.extra);
+  }
 };
 
 struct ScheduleGenerationBaseline : RecordExtras {
   Number courtCount;
   std::optional<DivisionKeyed<DivisionScheduleBaseline>> divisions;
+
+  bool operator==(const ScheduleGenerationBaseline&) const = default;
 };
 
 struct GenerationBaseline : RecordExtras {
   std::optional<DivisionKeyed<PoolGenerationBaseline>> pools;
   std::optional<ScheduleGenerationBaseline> schedule;
+
+  bool operator==(const GenerationBaseline&) const = default;
 };
 
 // The root record. Its settings and lists are present in every validated

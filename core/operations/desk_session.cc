@@ -32,6 +32,7 @@ std::string firstDivisionId(const Tournament& t) {
 bool DeskSession::open(Tournament stored) {
   CompletedBaselines completed = ensureGenerationBaselines(std::move(stored));
   open_ = std::move(completed.tournament);
+  snapshotCache_.clear();
   selectDivision(firstDivisionId(*open_));
   scheduleDisplay_ = "scheduled";
   section_ = "overview";
@@ -40,6 +41,7 @@ bool DeskSession::open(Tournament stored) {
 
 void DeskSession::close() {
   open_.reset();
+  snapshotCache_.clear();
   section_ = "overview";
   divisionFilter_.clear();
   scheduleDisplay_ = "scheduled";

@@ -8,9 +8,11 @@
 
 #include <deque>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "core/model/record_text_cache.h"
 #include "core/model/records.h"
 #include "core/operations/desk_outcome.h"
 #include "core/operations/play_operations.h"
@@ -45,6 +47,13 @@ class DeskSession {
   // written out later; copies are handed back oldest first.
   void hold();
   std::optional<Tournament> takeHeld();
+
+  // The open tournament's canonical compact JSON, written through the
+  // session's text cache (see record_text_cache.h), and its parts; both
+  // valid until the next call or until the session opens or closes.
+  // REQUIRES: isOpen().
+  std::string_view snapshotText() const { return snapshotCache_.write(*open_); }
+  std::span<const TextPart> snapshotParts() const { return snapshotCache_.parts(); }
 
   const std::string& section() const { return section_; }
   const std::string& divisionFilter() const { return divisionFilter_; }
@@ -81,6 +90,8 @@ class DeskSession {
   PlayoffDrafts drafts_;
   PoolScoreDrafts poolDrafts_;
   std::deque<Tournament> held_;
+  // The texts of the last snapshot: what a snapshot keeps, never the record.
+  mutable RecordTextCache snapshotCache_;
 };
 
 }  // namespace kovarra

@@ -5,6 +5,7 @@
 #include <boost/json/parse.hpp>
 #include <random>
 
+#include "core/model/record_json.h"
 #include "core/model/validate.h"
 #include "core/operations/session_commands.h"
 
@@ -191,6 +192,44 @@ TEST(SessionCommands, AWholeDayRunsThroughTheCommands) {
 
   const std::string snapshot = sessionSnapshot(s);
   EXPECT_TRUE(validateTournament(json::parse(snapshot)).ok());
+}
+
+// The snapshot is written through the session's text cache: after every
+// command, and across opening another tournament and closing, it is the
+// writer's text of the open record.
+TEST(SessionCommands, SnapshotIsTheWritersTextAfterEveryCommand) {
+  struct Step {
+    const char* name;
+    std::string args;
+  };
+  const std::vector<Step> steps = {
+      {"open", std::string(R"({"tournament":)") + kDay + "}"},
+      {"navigateTo", R"({"section":"pools"})"},
+      {"generatePools", "{}"},
+      {"navigateTo", R"({"section":"schedule"})"},
+      {"generateSchedule", "{}"},
+      {"changeDivisionSetting", R"({"field":"gameMinutes","value":"14"})"},
+      {"renameTeam", R"({"teamId":"o2","name":"Bírdies \"B\" \\ 𝄞"})"},
+      {"selectDivision", R"({"divisionId":"open"})"},
+      {"addTeam", R"({"name":"Hawks"})"},
+      {"removeTeam", R"({"teamId":"o3"})"},
+      {"stamp", R"({"now":1746282600000})"},
+      {"navigateTo", R"({"section":"standings"})"},
+      {"open", std::string(R"({"tournament":)") + kDay + "}"},
+      {"renameTeam", R"({"teamId":"s1","name":"Eagles"})"},
+      {"deleteDivision", R"({"divisionId":"senior"})"},
+  };
+  DeskSession s(environment());
+  for (const Step& step : steps) {
+    const json::object a = run(s, step.name, step.args);
+    EXPECT_EQ(a.at("error").as_string(), "") << step.name;
+    ASSERT_TRUE(s.isOpen());
+    EXPECT_EQ(sessionSnapshot(s), tournamentToJson(s.tournament())) << step.name;
+  }
+  run(s, "close");
+  EXPECT_EQ(sessionSnapshot(s), "");
+  s.open(day());
+  EXPECT_EQ(sessionSnapshot(s), tournamentToJson(s.tournament()));
 }
 
 TEST(SessionCommands, RefusesUnknownCommandsAndBadArguments) {

@@ -430,7 +430,7 @@ std::optional<std::string> sessionQuestion(const DeskSession& session, std::stri
 }
 
 std::string sessionSnapshot(const DeskSession& session) {
-  return session.isOpen() ? tournamentToJson(session.tournament()) : std::string();
+  return session.isOpen() ? std::string(session.snapshotText()) : std::string();
 }
 
 std::string sessionTakeHeld(DeskSession& session) {

@@ -263,6 +263,11 @@ void JsonWriter::boolean(bool value) {
   out_.put(value ? std::string_view("true") : std::string_view("false"));
 }
 
+void JsonWriter::raw(std::string_view text) {
+  beforeValue();
+  out_.put(text);
+}
+
 void JsonWriter::null() {
   beforeValue();
   out_.put("null");
@@ -321,10 +326,14 @@ void JsonWriter::value(const boost::json::value& v) {
 
 std::string JsonWriter::take() {
   std::string text(out_.view());
+  clear();
+  return text;
+}
+
+void JsonWriter::clear() {
   out_.clear();
   hasMember_.clear();
   afterKey_ = false;
-  return text;
 }
 
 std::string formatJsNumber(double value) {

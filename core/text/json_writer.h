@@ -82,12 +82,19 @@ class JsonWriter {
   void boolean(bool value);
   void null();
 
+  // Writes a value given as text another compact writer wrote canonically.
+  // REQUIRES: indent 0; `text` is one whole JSON value.
+  void raw(std::string_view text);
+
   // Writes any parsed JSON value canonically (integers beyond 2^53 are written
   // as the nearest double, as a browser would read them).
   void value(const boost::json::value& v);
 
   // The text written so far; the writer is left empty.
   std::string take();
+
+  // Empties the writer, keeping the room it has grown.
+  void clear();
 
   // The text written so far, valid until the next write or take().
   std::string_view view() const { return out_.view(); }

@@ -190,8 +190,6 @@ std::uint64_t eightBytes(std::string_view text, std::size_t pos) {
   return word;
 }
 
-bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 }  // namespace
 
 std::size_t utf16Length(std::string_view text) {
@@ -207,28 +205,6 @@ std::size_t utf16Length(std::string_view text) {
     length += nextCodePoint(text, pos) >= 0x10000 ? 2 : 1;
   }
   return length;
-}
-
-SharedEnds sharedEnds(std::string_view before, std::string_view after) {
-  const std::size_t shorter = std::min(before.size(), after.size());
-  std::size_t head = 0;
-  while (head + 8 <= shorter && eightBytes(before, head) == eightBytes(after, head)) head += 8;
-  while (head < shorter && before[head] == after[head]) ++head;
-  // Where the texts part, a character must start in both.
-  while (head > 0 && ((head < before.size() && isContinuation(before[head])) ||
-                      (head < after.size() && isContinuation(after[head])))) {
-    --head;
-  }
-  const std::size_t room = shorter - head;
-  std::size_t tail = 0;
-  while (tail + 8 <= room && eightBytes(before, before.size() - tail - 8) ==
-                                 eightBytes(after, after.size() - tail - 8)) {
-    tail += 8;
-  }
-  while (tail < room && before[before.size() - tail - 1] == after[after.size() - tail - 1]) ++tail;
-  // The shared tail is the same bytes in both: it starts a character in both or in neither.
-  while (tail > 0 && isContinuation(after[after.size() - tail])) --tail;
-  return {head, tail};
 }
 
 }  // namespace kovarra

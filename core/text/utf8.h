@@ -41,14 +41,4 @@ bool isBlank(std::string_view text);
 // Number of UTF-16 code units `text` takes (a browser's string length).
 std::size_t utf16Length(std::string_view text);
 
-// How much two texts share at their ends: `head` bytes at the start and
-// `tail` bytes at the end, each cut where a character starts in both (so
-// each part decodes on its own as it does inside the whole), never
-// overlapping: head + tail <= the shorter text's size.
-struct SharedEnds {
-  std::size_t head = 0;
-  std::size_t tail = 0;
-};
-SharedEnds sharedEnds(std::string_view before, std::string_view after);
-
 }  // namespace kovarra

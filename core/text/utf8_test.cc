@@ -196,46 +196,5 @@ TEST(Utf16Length, CountsSurrogatePairsTwice) {
   }
 }
 
-// Cutting both texts at the shared ends leaves pieces that decode on their
-// own: the head and tail of `before` around the new middle of `after` are
-// exactly `after`, and both cuts start a character.
-TEST(SharedEnds, CutsWhereACharacterStartsInBothTexts) {
-  struct Case {
-    std::string_view before, after;
-    std::size_t head, tail;
-  };
-  const Case cases[] = {
-      {"", "", 0, 0},
-      {"same text", "same text", 9, 0},
-      {"abc", "abXc", 2, 1},
-      {"{\"gameMinutes\":20,\"name\":\"Mixed\"}", "{\"gameMinutes\":21,\"name\":\"Mixed\"}", 16,
-       16},
-      // é (C3 A9) and è (C3 A8) share their first byte: the head stops before it.
-      {"caf\xC3\xA9!", "caf\xC3\xA8!", 3, 1},
-      // € (E2 82 AC) and ₭ (E2 82 AD) share two bytes and end alike in neither.
-      {"x\xE2\x82\xAC", "x\xE2\x82\xAD", 1, 0},
-      // The tail never starts inside a character: ó (C3 B3) and ³ (C2 B3) share B3.
-      {"a\xC3\xB3", "a\xC2\xB3", 1, 0},
-      // Neither cut overlaps the other when one text holds the other.
-      {"aaaa", "aa", 2, 0},
-      {"ab", "abab", 2, 0},
-      {"0123456789abcdefXY0123456789abcdef", "0123456789abcdef0123456789abcdef", 16, 16},
-  };
-  for (const Case& c : cases) {
-    const SharedEnds ends = sharedEnds(c.before, c.after);
-    EXPECT_EQ(ends.head, c.head) << testing::PrintToString(c.after);
-    EXPECT_EQ(ends.tail, c.tail) << testing::PrintToString(c.after);
-    ASSERT_LE(ends.head + ends.tail, std::min(c.before.size(), c.after.size()));
-    const std::string_view middle =
-        c.after.substr(ends.head, c.after.size() - ends.head - ends.tail);
-    EXPECT_EQ(std::string(c.before.substr(0, ends.head)) + std::string(middle) +
-                  std::string(c.before.substr(c.before.size() - ends.tail)),
-              c.after);
-    EXPECT_TRUE(isValidUtf8(c.after.substr(0, ends.head)) &&
-                isValidUtf8(c.after.substr(c.after.size() - ends.tail)))
-        << testing::PrintToString(c.after);
-  }
-}
-
 }  // namespace
 }  // namespace kovarra

@@ -34,6 +34,7 @@
 #include "core/model/dates.h"
 #include "core/model/identifier.h"
 #include "core/model/record_json.h"
+#include "core/model/record_text_cache.h"
 #include "core/model/validate.h"
 #include "core/operations/desk_session.h"
 #include "core/operations/document_commands.h"
@@ -246,17 +247,12 @@ class Session {
     return q ? jsText(*q) : val::null();
   }
 
-  // The open tournament as canonical JSON, or empty text. A change touches
-  // a small part of a large record, so the text of the last snapshot is kept
-  // on both sides: the bytes the two texts share at their ends are taken as
-  // slices of the last JavaScript text, and only the middle between them is
-  // decoded (decoding the whole of a large record costs more than writing it).
+  // The open tournament as canonical JSON, or empty text. Only the parts
+  // of the text that changed since the last snapshot are decoded.
   val snapshot() {
-    std::string text = sessionSnapshot(session_);
-    val answer = lastText_.empty() || text.empty() ? jsText(text) : reusedText(text);
-    lastText_ = std::move(text);
-    lastJs_ = answer;
-    return answer;
+    if (!session_.isOpen()) return jsText({});
+    const std::string_view text = session_.snapshotText();
+    return snapshotText_.cross(text, session_.snapshotParts());
   }
 
   // The oldest held copy of the open tournament as canonical JSON, or empty text.
@@ -292,36 +288,9 @@ class Session {
       val::global("Error").new_(val("Unknown desk command: " + name)).throw_();
   }
 
-  // `text` as a JavaScript string made of the last snapshot's text around
-  // the decoded middle. The units of the shorter shared end are counted; the
-  // other end's follow from the last text's length.
-  val reusedText(std::string_view text) const {
-    const SharedEnds ends = sharedEnds(lastText_, text);
-    const std::string_view last = lastText_;
-    const std::size_t lastMiddle = last.size() - ends.head - ends.tail;
-    if (lastMiddle == 0 && ends.head + ends.tail == text.size()) return lastJs_;
-    const double lastUnits = lastJs_["length"].as<double>();
-    double headUnits = 0;
-    double tailUnits = 0;
-    if (ends.head <= ends.tail) {
-      headUnits = static_cast<double>(utf16Length(last.substr(0, ends.head)));
-      tailUnits = lastUnits - headUnits -
-                  static_cast<double>(utf16Length(last.substr(ends.head, lastMiddle)));
-    } else {
-      tailUnits = static_cast<double>(utf16Length(last.substr(last.size() - ends.tail)));
-      headUnits = lastUnits - tailUnits -
-                  static_cast<double>(utf16Length(last.substr(ends.head, lastMiddle)));
-    }
-    const val middle = jsText(text.substr(ends.head, text.size() - ends.head - ends.tail));
-    return lastJs_.call<val>("slice", 0, headUnits)
-        .call<val>("concat", middle, lastJs_.call<val>("slice", lastUnits - tailUnits));
-  }
-
   DeskSession session_;
+  PartedText<TextPart> snapshotText_;
   std::shared_ptr<const DocumentFonts> fonts_;
-  // The last snapshot's text as written and as handed to JavaScript.
-  std::string lastText_;
-  val lastJs_ = val::undefined();
 };
 
 }  // namespace kovarra::wasm

@@ -3,7 +3,9 @@
 //   - texts arrive as JavaScript strings and are encoded to UTF-8 straight
 //     into wasm memory (textOf); a lone surrogate becomes U+FFFD;
 //   - texts leave as JavaScript strings decoded straight from wasm memory
-//     (jsText);
+//     (jsText); a large text that leaves again and again with most of it
+//     unchanged leaves in parts, each part that left before reused as the
+//     string it became (PartedText);
 //   - bytes arrive as a Uint8Array, copied once (bytesOf), and leave as a new
 //     Uint8Array, copied once out of wasm memory (jsBytes).
 // The encoder and decoder are made once per module, not once per call.
@@ -11,8 +13,11 @@
 
 #include <emscripten/val.h>
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace kovarra::wasm {
 
@@ -44,6 +49,41 @@ inline val jsText(std::string_view text) {
   const auto* data = reinterpret_cast<const unsigned char*>(text.data());
   return decoder.call<val>("decode", val(emscripten::typed_memory_view(text.size(), data)));
 }
+
+// A text that leaves as a JavaScript string again and again, told as
+// consecutive parts (offset, size, id) where a part that keeps its id keeps
+// its bytes and id 0 is new every time. Each part is decoded once and kept
+// as its string while later texts hold it; the parts are joined in
+// JavaScript (String.prototype.concat, which joins without copying until
+// the string is read). Decoding is what costs: a whole large text is
+// decoded at a few hundred megabytes a second, while joining a hundred kept
+// parts costs a hundred calls.
+template <class Part>
+class PartedText {
+ public:
+  val cross(std::string_view text, std::span<const Part> parts) {
+    std::unordered_map<std::uint64_t, val> kept;
+    kept.reserve(parts.size());
+    val out = val::undefined();
+    for (const Part& part : parts) {
+      const std::string_view bytes = text.substr(part.offset, part.size);
+      val piece = val::undefined();
+      if (part.id == 0) {
+        piece = jsText(bytes);
+      } else {
+        const auto before = kept_.find(part.id);
+        piece = before != kept_.end() ? before->second : jsText(bytes);
+        kept.emplace(part.id, piece);
+      }
+      out = out.isUndefined() ? piece : out.call<val>("concat", piece);
+    }
+    kept_ = std::move(kept);
+    return out.isUndefined() ? jsText({}) : out;
+  }
+
+ private:
+  std::unordered_map<std::uint64_t, val> kept_;
+};
 
 // Bytes as a new JavaScript Uint8Array of their own.
 inline val jsBytes(std::string_view bytes) {

@@ -80,7 +80,11 @@ export interface NativeSession {
   run(name: string, argsJson: string): string;
   /** The confirmation to ask before a command, or null. */
   question(name: string, argsJson: string): string | null;
-  /** The open tournament as canonical JSON, or "" when none is open. */
+  /**
+   * The open tournament as canonical JSON, or "" when none is open. Only what
+   * changed since the last snapshot is written and decoded; the string is
+   * joined from parts, and V8 copies them into one when it is first read.
+   */
   snapshot(): string;
   /** The oldest copy kept by "stamp" with hold, as canonical JSON, or "" when none is kept. */
   takeHeld(): string;

@@ -199,4 +199,39 @@ describe("desk session", () => {
       }
     }
   });
+
+  // The snapshot crosses in parts, most of them kept from the snapshot
+  // before: after every change its text is the whole canonical text, the
+  // same as a fresh session writes of the same record.
+  it("snapshots the whole canonical text after every change", () => {
+    const names = ["Zoë / Łukasz", 'Quote " and \\ slash', "Nguyễn — 𝄞", "Plain"];
+    const event = smallEvent();
+    const many = Array.from({ length: 400 }, (_, i) => ({
+      id: `m${i}`,
+      divisionId: "mixed",
+      name: `${names[i % names.length]} ${i}`,
+    }));
+    session = core.createSession();
+    session.run("open", { tournament: { ...event, teams: [...event.teams, ...many] } });
+    const canonical = () => {
+      const text = session.snapshotText();
+      expect(text).toBe(JSON.stringify(JSON.parse(text)));
+      const fresh = core.createSession();
+      fresh.run("open", { tournament: JSON.parse(text) as Tournament });
+      expect(fresh.snapshotText()).toBe(text);
+      fresh.dispose();
+      return JSON.parse(text) as Tournament;
+    };
+    canonical();
+    session.run("renameTeam", { teamId: "m200", name: "Ångström\ttab 🏓" });
+    expect(canonical().teams.find((t) => t.id === "m200")?.name).toBe("Ångström\ttab 🏓");
+    session.run("changeDivisionSetting", { field: "gameMinutes", value: 11 });
+    expect(canonical().divisions[0]?.gameMinutes).toBe(11);
+    session.run("removeTeam", { teamId: "m17" });
+    expect(canonical().teams.some((t) => t.id === "m17")).toBe(false);
+    session.run("addTeam", { name: "Newcomers" });
+    expect(canonical().teams.some((t) => t.name === "Newcomers")).toBe(true);
+    session.run("open", { tournament: smallEvent() });
+    expect(canonical().teams).toHaveLength(8);
+  });
 });
