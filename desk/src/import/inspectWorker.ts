@@ -1,13 +1,21 @@
 // The import worker: one inspection (reader and the core's review) away
 // from the desk's thread. The desk starts a worker per inspection and
 // terminates it when the time limit passes, so a hostile file can neither
-// freeze the desk nor reach its realm.
+// freeze the desk nor reach its realm. A worker asked to warm up instead
+// reads a made-up list to get the shared module's code ready (warmUp.ts).
 import createKovarraImport, {
   type KovarraImportModule,
 } from "../core/generated/kovarra-import.mjs";
 import wasmUrl from "../core/generated/kovarra-import.wasm?url";
-import type { InspectAnswer, InspectRequest, PrepareMessage } from "./messages";
+import type {
+  InspectAnswer,
+  InspectRequest,
+  PrepareMessage,
+  WarmedAnswer,
+  WarmUpMessage,
+} from "./messages";
 import { readPdf, readSpreadsheet } from "./readers";
+import { warmUp } from "./warmUp";
 
 function inspect(m: KovarraImportModule, request: InspectRequest): Promise<string> | string {
   const context = JSON.stringify(request.context);
@@ -62,10 +70,20 @@ function load(compiled: WebAssembly.Module | null): Promise<KovarraImportModule>
   return loading;
 }
 
-self.onmessage = async (event: MessageEvent<InspectRequest | PrepareMessage>) => {
+self.onmessage = async (event: MessageEvent<InspectRequest | PrepareMessage | WarmUpMessage>) => {
   if (event.data.kind === "prepare") {
     // Loaded ahead of the request; a failure is answered with the request.
     load(event.data.module).catch(() => {});
+    return;
+  }
+  if (event.data.kind === "warm-up") {
+    // Answered either way: warming is worth having, never worth an error.
+    try {
+      warmUp(await load(null));
+    } finally {
+      const answer: WarmedAnswer = { kind: "warmed" };
+      self.postMessage(answer);
+    }
     return;
   }
   let answer: InspectAnswer;

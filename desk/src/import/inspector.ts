@@ -3,7 +3,13 @@
 // terminate() and answered with the core's workbook sentence naming the
 // cause. Nothing in the tournament changes either way.
 import wasmUrl from "../core/generated/kovarra-import.wasm?url";
-import type { InspectAnswer, InspectionContext, InspectRequest, PrepareMessage } from "./messages";
+import type {
+  InspectAnswer,
+  InspectionContext,
+  InspectRequest,
+  PrepareMessage,
+  WarmUpMessage,
+} from "./messages";
 import type { ImportReview } from "./review";
 
 /** How long one inspection may take. */
@@ -64,14 +70,56 @@ function compiledModule(): Promise<WebAssembly.Module | null> {
   return compiled;
 }
 
+function newWorker(): Worker {
+  return new Worker(new URL("./inspectWorker.ts", import.meta.url), { type: "module" });
+}
+
 /** A worker that loads the import module at once, before its request. */
 function startWorker(): Worker {
-  const worker = new Worker(new URL("./inspectWorker.ts", import.meta.url), { type: "module" });
+  const worker = newWorker();
   void compiledModule().then((module) => {
     const message: PrepareMessage = { kind: "prepare", module };
     worker.postMessage(message);
   });
   return worker;
+}
+
+// The shared module's warm-up, once a page: started with the first dialog,
+// forgotten if it fails so that the next dialog tries again. An inspection
+// asked for meanwhile does not stop it: the code it has compiled so far
+// serves that inspection too.
+let warming: Promise<void> | undefined;
+
+/**
+ * Warms the shared compiled module in a worker of its own, beside the one
+ * kept ready, so that neither waits for the other. Without a shared module
+ * (each worker loads its own) there is nothing to warm.
+ */
+function warmUpSharedModule(): void {
+  warming ??= compiledModule()
+    .then((module) => {
+      if (!module) return;
+      return new Promise<void>((resolve, reject) => {
+        const worker = newWorker();
+        const end = (done: boolean) => {
+          worker.terminate();
+          if (done) resolve();
+          else reject(new Error("the warm-up stopped"));
+        };
+        worker.onmessage = () => end(true);
+        worker.onerror = (event) => {
+          event.preventDefault();
+          end(false);
+        };
+        const prepare: PrepareMessage = { kind: "prepare", module };
+        const warm: WarmUpMessage = { kind: "warm-up" };
+        worker.postMessage(prepare);
+        worker.postMessage(warm);
+      });
+    })
+    .catch(() => {
+      warming = undefined;
+    });
 }
 
 function runInWorker(
@@ -106,7 +154,8 @@ function runInWorker(
  * The inspector of the browser: one worker per inspection, each stopped at
  * `limitMs`. The next inspection's worker starts when the dialog opens and
  * after each inspection, so it has loaded the core's import module by the
- * time a file is chosen; the time limit runs from the request.
+ * time a file is chosen; the time limit runs from the request. The first
+ * dialog of a page also warms the module's code (warmUpSharedModule).
  */
 export function createWorkerInspector(limitMs = INSPECTION_LIMIT_MS): Inspector {
   let ready: Worker | undefined;
@@ -129,6 +178,7 @@ export function createWorkerInspector(limitMs = INSPECTION_LIMIT_MS): Inspector 
     prepare() {
       wanted = true;
       ready ??= startWorker();
+      warmUpSharedModule();
     },
     release() {
       wanted = false;

@@ -31,4 +31,16 @@ export interface PrepareMessage {
   module: WebAssembly.Module | null;
 }
 
+/**
+ * Sent after `prepare` to a worker that only warms the shared module (see
+ * warmUp.ts); it answers with a WarmedAnswer once done.
+ */
+export interface WarmUpMessage {
+  kind: "warm-up";
+}
+
+export interface WarmedAnswer {
+  kind: "warmed";
+}
+
 export type InspectAnswer = { ok: true; review: ImportReview } | { ok: false; message: string };
