@@ -84,10 +84,16 @@ function startWorker(): Worker {
   return worker;
 }
 
-// The shared module's warm-up, once a page: started with the first dialog,
-// forgotten if it fails so that the next dialog tries again. An inspection
-// asked for meanwhile does not stop it: the code it has compiled so far
-// serves that inspection too.
+/**
+ * How long the dialog is open without a source before the module is warmed:
+ * a file chosen sooner is inspected alone, with the machine to itself.
+ */
+export const WARM_UP_DELAY_MS = 150;
+
+// The shared module's warm-up, once a page: started by the first dialog left
+// open a moment, forgotten if it fails so that the next dialog tries again.
+// An inspection asked for meanwhile does not stop it: the code it has
+// compiled so far serves that inspection too.
 let warming: Promise<void> | undefined;
 
 /**
@@ -155,12 +161,18 @@ function runInWorker(
  * `limitMs`. The next inspection's worker starts when the dialog opens and
  * after each inspection, so it has loaded the core's import module by the
  * time a file is chosen; the time limit runs from the request. The first
- * dialog of a page also warms the module's code (warmUpSharedModule).
+ * dialog of a page also warms the module's code (warmUpSharedModule) once it
+ * has been open WARM_UP_DELAY_MS without a source.
  */
 export function createWorkerInspector(limitMs = INSPECTION_LIMIT_MS): Inspector {
   let ready: Worker | undefined;
   // The dialog is open: a worker is kept ready for the next inspection.
   let wanted = false;
+  let warmUpTimer: ReturnType<typeof setTimeout> | undefined;
+  const cancelWarmUp = () => {
+    clearTimeout(warmUpTimer);
+    warmUpTimer = undefined;
+  };
   const run = async (request: InspectRequest, transfer: Transferable[]) => {
     const worker = ready ?? startWorker();
     ready = undefined;
@@ -178,14 +190,19 @@ export function createWorkerInspector(limitMs = INSPECTION_LIMIT_MS): Inspector 
     prepare() {
       wanted = true;
       ready ??= startWorker();
-      warmUpSharedModule();
+      warmUpTimer ??= setTimeout(() => {
+        warmUpTimer = undefined;
+        warmUpSharedModule();
+      }, WARM_UP_DELAY_MS);
     },
     release() {
       wanted = false;
+      cancelWarmUp();
       ready?.terminate();
       ready = undefined;
     },
     async inspectFile(file, context) {
+      cancelWarmUp();
       // The size rule comes before any byte is read: a file too large is sent
       // without its contents, and the core answers with its sentence.
       const tooLarge = file.size > 10 * 1024 * 1024;
@@ -201,6 +218,7 @@ export function createWorkerInspector(limitMs = INSPECTION_LIMIT_MS): Inspector 
       return run(request, [bytes.buffer]);
     },
     inspectText(text, context) {
+      cancelWarmUp();
       return run({ kind: "text", text, name: "pasted.csv", context }, []);
     },
   };
