@@ -14,8 +14,8 @@ import type {
   WarmedAnswer,
   WarmUpMessage,
 } from "./messages";
-import { readPdf, readSpreadsheet } from "./readers";
-import { warmUp } from "./warmUp";
+import { preloadSpreadsheetReader, readPdf, readSpreadsheet } from "./readers";
+import { WARM_UP_DELAY_MS, warmUp } from "./warmUp";
 
 function inspect(m: KovarraImportModule, request: InspectRequest): Promise<string> | string {
   const context = JSON.stringify(request.context);
@@ -51,6 +51,7 @@ async function readWith(
 }
 
 let loading: Promise<KovarraImportModule> | undefined;
+let readAhead: ReturnType<typeof setTimeout> | undefined;
 
 // The module, from the desk's compiled one when it sent one, else loaded
 // from its address; once per worker.
@@ -74,18 +75,22 @@ self.onmessage = async (event: MessageEvent<InspectRequest | PrepareMessage | Wa
   if (event.data.kind === "prepare") {
     // Loaded ahead of the request; a failure is answered with the request.
     load(event.data.module).catch(() => {});
+    // The spreadsheet reader, which most files need, if the request is a
+    // while coming.
+    readAhead = setTimeout(() => void preloadSpreadsheetReader(), WARM_UP_DELAY_MS);
     return;
   }
   if (event.data.kind === "warm-up") {
     // Answered either way: warming is worth having, never worth an error.
     try {
-      warmUp(await load(null));
+      warmUp(await load(event.data.module));
     } finally {
       const answer: WarmedAnswer = { kind: "warmed" };
       self.postMessage(answer);
     }
     return;
   }
+  clearTimeout(readAhead);
   let answer: InspectAnswer;
   try {
     const m = await load(null);

@@ -11,6 +11,7 @@ import type {
   WarmUpMessage,
 } from "./messages";
 import type { ImportReview } from "./review";
+import { WARM_UP_DELAY_MS } from "./warmUp";
 
 /** How long one inspection may take. */
 export const INSPECTION_LIMIT_MS = 20_000;
@@ -84,12 +85,6 @@ function startWorker(): Worker {
   return worker;
 }
 
-/**
- * How long the dialog is open without a source before the module is warmed:
- * a file chosen sooner is inspected alone, with the machine to itself.
- */
-export const WARM_UP_DELAY_MS = 150;
-
 // The shared module's warm-up, once a page: started by the first dialog left
 // open a moment, forgotten if it fails so that the next dialog tries again.
 // An inspection asked for meanwhile does not stop it: the code it has
@@ -117,9 +112,7 @@ function warmUpSharedModule(): void {
           event.preventDefault();
           end(false);
         };
-        const prepare: PrepareMessage = { kind: "prepare", module };
-        const warm: WarmUpMessage = { kind: "warm-up" };
-        worker.postMessage(prepare);
+        const warm: WarmUpMessage = { kind: "warm-up", module };
         worker.postMessage(warm);
       });
     })

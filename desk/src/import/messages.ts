@@ -32,11 +32,12 @@ export interface PrepareMessage {
 }
 
 /**
- * Sent after `prepare` to a worker that only warms the shared module (see
- * warmUp.ts); it answers with a WarmedAnswer once done.
+ * Sent to a worker that only warms the shared module (see warmUp.ts), with
+ * the module; it answers with a WarmedAnswer once done.
  */
 export interface WarmUpMessage {
   kind: "warm-up";
+  module: WebAssembly.Module;
 }
 
 export interface WarmedAnswer {

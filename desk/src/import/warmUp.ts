@@ -8,6 +8,13 @@
 // worker then finds the optimised code in place.
 import type { KovarraImportModule } from "../core/generated/kovarra-import.mjs";
 
+/**
+ * How long a worker waits for its file before getting ready for one: the
+ * dialog warms the module, and the worker kept ready reads the spreadsheet
+ * reader in. A file chosen sooner is inspected with the machine to itself.
+ */
+export const WARM_UP_DELAY_MS = 150;
+
 /** Rows of the made-up list: enough for every hot function to be optimised. */
 export const WARM_UP_ROWS = 2000;
 
