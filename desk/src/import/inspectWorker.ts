@@ -94,7 +94,7 @@ self.onmessage = async (event: MessageEvent<InspectRequest | PrepareMessage | Wa
   let answer: InspectAnswer;
   try {
     const m = await load(null);
-    answer = { ok: true, review: JSON.parse(await inspect(m, event.data)) };
+    answer = { ok: true, reviewJson: await inspect(m, event.data) };
   } catch (failure) {
     answer = { ok: false, message: failure instanceof Error ? failure.message : "" };
   }

@@ -136,8 +136,12 @@ function runInWorker(
       if (typeof event.data !== "object" || event.data === null || !("ok" in event.data)) return;
       clearTimeout(timer);
       worker.terminate();
-      if (event.data.ok) resolve(event.data.review);
-      else reject(new Error(event.data.message));
+      if (!event.data.ok) return reject(new Error(event.data.message));
+      try {
+        resolve(JSON.parse(event.data.reviewJson) as ImportReview);
+      } catch {
+        reject(new Error(""));
+      }
     };
     worker.onerror = (event) => {
       clearTimeout(timer);

@@ -1,6 +1,5 @@
 // What the desk and the import worker say to each other. The desk sends one
 // request per worker; the worker answers once.
-import type { ImportReview } from "./review";
 
 /** The open tournament's side of an inspection, as JSON-ready records. */
 export interface InspectionContext {
@@ -44,4 +43,9 @@ export interface WarmedAnswer {
   kind: "warmed";
 }
 
-export type InspectAnswer = { ok: true; review: ImportReview } | { ok: false; message: string };
+/**
+ * The worker's answer. The review crosses as the core's JSON text: a
+ * string is copied across whole, where the parsed review would be
+ * serialized and rebuilt object by object, and the desk parses it once.
+ */
+export type InspectAnswer = { ok: true; reviewJson: string } | { ok: false; message: string };
