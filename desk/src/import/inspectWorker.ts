@@ -81,13 +81,14 @@ self.onmessage = async (event: MessageEvent<InspectRequest | PrepareMessage | Wa
     return;
   }
   if (event.data.kind === "warm-up") {
-    // Answered either way: warming is worth having, never worth an error.
     try {
       warmUp(await load(event.data.module));
-    } finally {
-      const answer: WarmedAnswer = { kind: "warmed" };
-      self.postMessage(answer);
+    } catch {
+      // Warming is worth having, never worth an error: the inspection
+      // worker loads the module, and answers a failure, for itself.
     }
+    const answer: WarmedAnswer = { kind: "warmed" };
+    self.postMessage(answer);
     return;
   }
   clearTimeout(readAhead);
