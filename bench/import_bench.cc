@@ -1,8 +1,8 @@
 // How long the registration import takes on a 5,000-row registration list
 // (division, two players' first and last names, e-mail, phone): the delimited
-// reader alone, the delimiter choice, and the whole inspection of the text
-// (reading, layout, row walk, divisions and duplicates). The list is made
-// here, the same on every run.
+// reader alone (records of strings, and packed), the delimiter choice, and the whole inspection of
+// the text (reading, layout, row walk, divisions and duplicates). The list is made here, the same
+// on every run.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -40,6 +40,17 @@ void BM_ReadDelimitedRecords(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ReadDelimitedRecords)->Unit(benchmark::kMillisecond);
+
+// The same records packed, as the WebAssembly module hands them to the page.
+void BM_ReadDelimitedPacked(benchmark::State& state) {
+  const std::string& text = registrationList();
+  for (auto _ : state) {
+    PackedCsvReadResult packed = readDelimitedPacked(text, ',');
+    benchmark::DoNotOptimize(packed);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReadDelimitedPacked)->Unit(benchmark::kMillisecond);
 
 void BM_DetectDelimiter(benchmark::State& state) {
   const std::string& text = registrationList();

@@ -3,11 +3,17 @@
 // on screen: a 5,000-row CSV and a 5,000-row XLSX chosen in the import
 // dialog of the built web edition, timed in the page from the file input's
 // change event until the frame that shows the review's summary with every
-// row has been painted (bench/web/instruments.mjs). Then, in the same page,
-// the delimited reader of the import worker's WebAssembly module beside
+// row has been painted (bench/web/instruments.mjs).
+//
+// The first choice of a session is timed in pages of their own (fresh
+// contexts, the import module not yet compiled), each kind first, --first N
+// times: once chosen the moment the dialog opens, and once after a second
+// (a director takes at least that long to pick a file), the time the dialog
+// has to get the module ready. Then later choices, alternating, in one page.
+// Then the delimited reader of the import worker's WebAssembly module beside
 // papaparse on the same text, each answering arrays of fields.
 //
-// Usage: node bench/web/import.bench.mjs [--runs N]
+// Usage: node bench/web/import.bench.mjs [--runs N] [--first N]
 // Needs the built site (npm run build) and the WebAssembly modules.
 
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -23,11 +29,14 @@ const root = join(here, "..", "..");
 const ROWS = 5000;
 const WAIT_MS = 60_000;
 const TARGETS = { csv: 150, xlsx: 600 };
+/** How long a director takes at least between opening the dialog and choosing. */
+const PICKING_MS = 1000;
 
 function options(argv) {
-  const chosen = { runs: 7 };
+  const chosen = { runs: 7, first: 3 };
   for (let i = 0; i < argv.length; i += 1) {
     if (argv[i] === "--runs") chosen.runs = Number(argv[++i]);
+    else if (argv[i] === "--first") chosen.first = Number(argv[++i]);
   }
   return chosen;
 }
@@ -93,10 +102,14 @@ async function createTournament(page) {
     .click();
 }
 
-/** One choice of `file` in a freshly opened dialog; resolves with the page's times. */
-async function chooseTimed(page, file) {
+/**
+ * One choice of `file` in a freshly opened dialog, `pickingMs` after it
+ * opened; resolves with the page's times.
+ */
+async function chooseTimed(page, file, pickingMs = 0) {
   await page.getByRole("button", { name: "↥ Import roster" }).first().click();
   const dialog = page.getByRole("dialog", { name: "Import Teams/Divisions" });
+  if (pickingMs > 0) await page.waitForTimeout(pickingMs);
   await page.evaluate(
     ([rows]) =>
       window.kovarraBench.arm("change", { selector: '[role="dialog"] details.card', rows }),
@@ -169,30 +182,54 @@ try {
     `Chromium ${browser.version()}, ${cpus().length} processors, load ${load()}; ` +
       `${ROWS} rows, CSV ${(fixtures.csv.length / 1024).toFixed(0)} KB`,
   );
-  const session = await openPage(browser, { url: "about:blank" });
-  session.context.setDefaultTimeout(WAIT_MS);
-  await session.context.addInitScript(installInstruments, { key: "kovarra-bench", text: "" });
+  const newSession = async () => {
+    const opened = await openPage(browser, { url: "about:blank" });
+    opened.context.setDefaultTimeout(WAIT_MS);
+    await opened.context.addInitScript(installInstruments, { key: "kovarra-bench", text: "" });
+    await opened.page.goto(site.url);
+    await createTournament(opened.page);
+    return opened;
+  };
+  const paths = { csv: fixtures.csvPath, xlsx: fixtures.xlsxPath };
+  const firsts = {};
+  for (const kind of ["csv", "xlsx"]) {
+    for (const picking of [0, PICKING_MS]) {
+      const times = [];
+      for (let i = 0; i < chosen.first; i++) {
+        const fresh = await newSession();
+        times.push((await chooseTimed(fresh.page, paths[kind], picking)).total);
+        await fresh.close();
+      }
+      firsts[`${kind} ${picking}`] = times;
+    }
+  }
+  console.log(`first choices timed (load ${load()})`);
+  const session = await newSession();
   const { page } = session;
-  await page.goto(site.url);
-  await createTournament(page);
   const results = { csv: [], xlsx: [] };
   for (let i = 0; i < chosen.runs; i++) {
     results.csv.push((await chooseTimed(page, fixtures.csvPath)).total);
     results.xlsx.push((await chooseTimed(page, fixtures.xlsxPath)).total);
     console.log(`run ${i + 1}/${chosen.runs} done (load ${load()})`);
   }
+  const figure = (ms) => ms.toFixed(1).padStart(7);
+  const verdict = (ms, kind) => (ms < TARGETS[kind] ? "pass" : "FAIL");
   console.log(
-    "\nfile choice to review on screen, ms (the first choice compiles and warms the import module)\n",
+    `\nfile choice to review on screen, ms; first choices in fresh pages, ${chosen.first} each ` +
+      `(median, max), later ones in one page (the page's first choice left out)\n`,
   );
   for (const kind of ["csv", "xlsx"]) {
+    const at = (picking) => {
+      const times = firsts[`${kind} ${picking}`];
+      const worst = Math.max(...times);
+      return `${figure(median(times))} ${figure(worst)} ${verdict(worst, kind)}`;
+    };
     const later = results[kind].slice(1);
     const mid = median(later.length ? later : results[kind]);
     console.log(
-      `${kind.padEnd(5)} first ${results[kind][0].toFixed(1).padStart(7)}  later: median ` +
-        `${mid.toFixed(1).padStart(7)}  max ${Math.max(...later)
-          .toFixed(1)
-          .padStart(7)}  ` +
-        `target < ${TARGETS[kind]}  ${mid < TARGETS[kind] ? "pass" : "FAIL"}`,
+      `${kind.padEnd(5)} first, chosen at once ${at(0)}   after ${PICKING_MS} ms ${at(PICKING_MS)}` +
+        `   later: median ${figure(mid)}  max ${figure(Math.max(...later))} ` +
+        `${verdict(mid, kind)}   target < ${TARGETS[kind]}`,
     );
   }
   // A context of its own: the desk's offline worker would answer this page's requests.

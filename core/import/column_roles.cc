@@ -1,10 +1,12 @@
 #include "core/import/column_roles.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <set>
 
 #include "core/import/import_text.h"
 #include "core/import/import_words.h"
+#include "core/text/utf8.h"
 
 namespace kovarra {
 using namespace import_words;
@@ -100,12 +102,19 @@ bool hasMetadataWord(std::string_view k) {
     const std::size_t m = skipSpaces(k, e + 1);
     if (k.substr(m, 4) == "mail" && letterFree(e, m + 4)) return true;
   }
+  // A word can stand in the key only if its first letter does: most keys
+  // (names, e-mail addresses, numbers) hold few of the words' first letters.
+  std::uint32_t letters = 0;
+  for (char c : k) {
+    if (c >= 'a' && c <= 'z') letters |= 1u << (c - 'a');
+  }
   for (std::string_view word :
        {"phone",     "mobile",  "text",   "sms",     "payment",   "paid",    "fee",
         "dupr",      "rating",  "skill",  "gender",  "sex",       "seed",    "note",
         "comment",   "status",  "amount", "address", "city",      "state",   "zip",
         "postal",    "birth",   "date",   "time",    "timestamp", "waiver",  "shirt",
         "emergency", "contact", "id",     "url",     "instagram", "facebook"}) {
+    if ((letters & (1u << (word[0] - 'a'))) == 0) continue;
     for (std::size_t pos = k.find(word); pos != std::string_view::npos;
          pos = k.find(word, pos + 1)) {
       if (letterFree(pos, pos + word.size())) return true;
@@ -202,7 +211,7 @@ bool isHeaderRow(const std::vector<std::string>& row) {
   std::set<ColumnRole> roles;
   bool everyFilledHasRole = true;
   for (const std::string& cell : row) {
-    if (cleanImportText(cell).empty()) continue;
+    if (isBlank(cell)) continue;
     std::optional<ColumnRole> role = columnRole(cell);
     if (!role) {
       everyFilledHasRole = false;

@@ -1,9 +1,11 @@
 #include "core/import/delimited_reader.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
-#include "core/text/unicode.h"
 #include "core/text/utf8.h"
 
 namespace kovarra {
@@ -40,12 +42,21 @@ class RecordsSink {
   std::vector<std::string> fields_;
 };
 
+// Every byte of the packed fields stands for a byte of its own in the source
+// (trimming, a doubled quote read as one and a CR LF as LF only shorten it),
+// so the fields are written into room the size of the source, cut to length
+// at the end.
 class PackedSink {
  public:
-  explicit PackedSink(std::size_t size) { packed_.text.reserve(size); }
+  explicit PackedSink(std::size_t size) {
+    packed_.text.resize(size);
+    // About one field in every eight bytes of a registration list.
+    packed_.fieldEnds.reserve(size / 8 + 1);
+  }
   void field(std::string_view value) {
-    packed_.text.append(value);
-    packed_.fieldEnds.push_back(static_cast<std::uint32_t>(packed_.text.size()));
+    value.copy(packed_.text.data() + end_, value.size());
+    end_ += value.size();
+    packed_.fieldEnds.push_back(static_cast<std::uint32_t>(end_));
     ++count_;
   }
   void record(int line) {
@@ -53,18 +64,42 @@ class PackedSink {
     packed_.lines.push_back(line);
     count_ = 0;
   }
-  PackedCsvRecords take() { return std::move(packed_); }
+  PackedCsvRecords take() {
+    packed_.text.resize(end_);
+    return std::move(packed_);
+  }
 
  private:
   PackedCsvRecords packed_;
+  std::size_t end_ = 0;
   std::uint32_t count_ = 0;
 };
 
+// The bytes that end a run of an unquoted field: the delimiter, a quote, a
+// line break; a quoted field's run ends at a quote or a line break. Every
+// other byte, the bytes of multi-byte characters included, is the field's
+// own: no byte of a UTF-8 sequence is ASCII.
+enum class Run { Unquoted, Quoted };
+
+// Eight copies of a byte.
+constexpr std::uint64_t everyByte(char c) {
+  return 0x0101010101010101ULL * static_cast<unsigned char>(c);
+}
+
+// A word with the high bit of each byte of `word` that is zero set; bits
+// above the lowest can be wrong, the lowest is exact.
+constexpr std::uint64_t zeroBytes(std::uint64_t word) {
+  return (word - everyByte('\x01')) & ~word & everyByte('\x80');
+}
+
+// Reads the text in one pass. An unquoted field is a stretch of the source
+// itself, handed to the sink as a view of it; only a quoted field, whose
+// doubled quotes and line breaks are rewritten, is built up in `field_`.
 template <typename Sink>
 class Reader {
  public:
   Reader(std::string_view text, char delimiter, Sink& sink)
-      : text_(text), delimiter_(delimiter), sink_(sink) {}
+      : text_(text), delimiter_(delimiter), delimiters_(everyByte(delimiter)), sink_(sink) {}
 
   // Reads the whole text into the sink; the fault, if any.
   std::optional<CsvParseError> run() {
@@ -74,23 +109,24 @@ class Reader {
       switch (state_) {
         case State::Unquoted:
           if (c == '"') {
-            if (!onlyWhiteSpace(field_)) {
+            const std::string_view before = unquoted(i);
+            if (!onlyWhiteSpace(before)) {
               return CsvParseError{line_, "a quoted field must begin at the start of a field."};
             }
+            field_.assign(before);
             state_ = State::Quoted;
             hasContent_ = true;
             ++i;
           } else if (c == delimiter_) {
-            endField();
+            sink_.field(trim(unquoted(i)));
             hasContent_ = true;
-            ++i;
+            fieldStart_ = ++i;
           } else if (c == '\r' || c == '\n') {
+            const std::string_view last = unquoted(i);
             i += breakLength(i);
-            endRecord();
-            ++line_;
-            recordLine_ = line_;
+            endRecord(last, i);
           } else {
-            i = appendCharacter(i);
+            i = runEnd<Run::Unquoted>(i + 1);
           }
           break;
         case State::Quoted:
@@ -112,26 +148,22 @@ class Reader {
             ++line_;
           } else {
             // The run up to the next quote or line break, at once.
-            std::size_t end = i + 1;
-            while (end < text_.size() && text_[end] != '"' && text_[end] != '\r' &&
-                   text_[end] != '\n')
-              ++end;
+            const std::size_t end = runEnd<Run::Quoted>(i + 1);
             field_.append(text_.substr(i, end - i));
             i = end;
           }
           break;
         case State::AfterQuote:
           if (c == delimiter_) {
-            endField();
+            sink_.field(trim(field_));
+            field_.clear();
             state_ = State::Unquoted;
-            ++i;
+            fieldStart_ = ++i;
           } else if (c == ' ' || c == '\t') {
             ++i;
           } else if (c == '\r' || c == '\n') {
             i += breakLength(i);
-            endRecord();
-            ++line_;
-            recordLine_ = line_;
+            endRecord(field_, i);
             state_ = State::Unquoted;
           } else {
             return CsvParseError{line_, "unexpected characters after a quoted field."};
@@ -141,7 +173,8 @@ class Reader {
     }
     if (state_ == State::Quoted) return CsvParseError{recordLine_, "unterminated quoted field."};
     // A record holds fields only once it has content (a delimiter counts).
-    if (hasContent_) endRecord();
+    endRecord(state_ == State::Unquoted ? unquoted(text_.size()) : std::string_view(field_),
+              text_.size());
     return std::nullopt;
   }
 
@@ -151,51 +184,58 @@ class Reader {
     return (text_[i] == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n') ? 2 : 1;
   }
 
-  // Appends the whole UTF-8 character at `i`, or the run of plain ASCII
-  // characters that starts there (no delimiter, quote or line break); returns
-  // the position after what it appended.
-  std::size_t appendCharacter(std::size_t i) {
-    std::size_t end = i;
-    bool content = false;
-    while (end < text_.size()) {
-      const char c = text_[end];
-      if ((static_cast<unsigned char>(c) & 0x80) != 0 || c == delimiter_ || c == '"' || c == '\r' ||
-          c == '\n')
-        break;
-      content |= !(c == ' ' || (c >= '\t' && c <= '\r'));
-      ++end;
+  // The first position from `i` on whose byte ends a run of the kind, or
+  // the text's end; eight bytes at a time where the machine reads words
+  // from their low byte up (WebAssembly does).
+  template <Run kind>
+  std::size_t runEnd(std::size_t i) const {
+    const auto ends = [this](char c) {
+      return c == '"' || c == '\r' || c == '\n' || (kind == Run::Unquoted && c == delimiter_);
+    };
+    if constexpr (std::endian::native == std::endian::little) {
+      for (; i + 8 <= text_.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text_.data() + i, 8);
+        std::uint64_t found = zeroBytes(word ^ everyByte('"')) | zeroBytes(word ^ everyByte('\r')) |
+                              zeroBytes(word ^ everyByte('\n'));
+        if constexpr (kind == Run::Unquoted) found |= zeroBytes(word ^ delimiters_);
+        if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(found) / 8);
+      }
     }
-    if (end > i) {
-      field_.append(text_.substr(i, end - i));
-      hasContent_ |= content;
-      return end;
-    }
-    std::size_t next = i;
-    const char32_t cp = nextCodePoint(text_, next);
-    field_.append(text_.substr(i, next - i));
-    if (!isWhiteSpace(cp)) hasContent_ = true;
-    return next;
+    while (i < text_.size() && !ends(text_[i])) ++i;
+    return i;
   }
 
-  void endField() {
-    sink_.field(trim(field_));
-    field_.clear();
+  // The unquoted field read so far, up to `i`.
+  std::string_view unquoted(std::size_t i) const {
+    return text_.substr(fieldStart_, i - fieldStart_);
   }
 
-  void endRecord() {
-    if (hasContent_) {
-      endField();
+  // Ends the record with its last field at a line break or the text's end,
+  // the next record beginning at `next`. A record without content (no
+  // delimiter, quote or character other than white space) is no record.
+  void endRecord(std::string_view last, std::size_t next) {
+    if (hasContent_ || !onlyWhiteSpace(last)) {
+      sink_.field(trim(last));
       sink_.record(recordLine_);
     }
     field_.clear();
     hasContent_ = false;
+    ++line_;
+    recordLine_ = line_;
+    fieldStart_ = next;
   }
 
   std::string_view text_;
   char delimiter_;
+  std::uint64_t delimiters_;
   State state_ = State::Unquoted;
   Sink& sink_;
+  // The quoted field being read.
   std::string field_;
+  // Where the unquoted field being read begins.
+  std::size_t fieldStart_ = 0;
+  // The record so far has a delimiter, a quote or other than white space.
   bool hasContent_ = false;
   int line_ = 1;
   int recordLine_ = 1;

@@ -77,6 +77,32 @@ TEST(ReadDelimitedRecords, QuotingFaultsNameTheirLine) {
   }
 }
 
+// The reader takes long stretches of a field at once: a field ends at its
+// delimiter, quote or line break wherever that falls in the stretch, and a
+// field that runs to the end of the text keeps every character.
+TEST(ReadDelimitedRecords, FieldsEndWhereverTheirEndFalls) {
+  for (std::size_t length = 0; length <= 19; ++length) {
+    const std::string plain(length, 'x');
+    // Bytes of a multi-byte character and inner white space are the field's own.
+    const std::string m = length < 2 ? plain : "\xC3\xA9" + std::string(length - 2, ' ') + "z";
+    EXPECT_EQ(read(plain + ",y"), (Rows{{1, {plain, "y"}}})) << length;
+    EXPECT_EQ(read(plain + ";y;" + plain, ';'), (Rows{{1, {plain, "y", plain}}})) << length;
+    EXPECT_EQ(read(m + "\n" + plain + "\r\nq"),
+              length == 0 ? (Rows{{3, {"q"}}}) : (Rows{{1, {m}}, {2, {plain}}, {3, {"q"}}}))
+        << length;
+    EXPECT_EQ(read("\"" + plain + "\"\"" + m + "\",y"), (Rows{{1, {plain + "\"" + m, "y"}}}))
+        << length;
+    const std::string lines = "q" + plain + "\n" + plain + "q";
+    EXPECT_EQ(read("\"" + lines + "\""), (Rows{{1, {lines}}})) << length;
+    // White space alone on a line is no record, however long.
+    EXPECT_EQ(read(std::string(length, ' ') + "\n" + plain),
+              length == 0 ? Rows{} : (Rows{{2, {plain}}}))
+        << length;
+    const CsvParseError late = failure(plain + "a\"b");
+    EXPECT_EQ(late.message, "a quoted field must begin at the start of a field.") << length;
+  }
+}
+
 // The packed form holds the same records, fields and lines, and the same fault.
 TEST(ReadDelimitedPacked, AgreesWithTheRecords) {
   const char* texts[] = {

@@ -13,7 +13,6 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <algorithm>
 #include <boost/json/monotonic_resource.hpp>
 #include <cstdint>
 #include <span>
@@ -117,7 +116,10 @@ val copiedArray(const char* type, const std::vector<T>& values) {
 // fields cross as one string and are cut out with substring; or {"line",
 // "message"} for the reader's fault.
 val readDelimitedPacked(const val& text, const std::string& delimiter) {
+  const auto textUnits = text["length"].as<std::size_t>();
   const std::string input = textOf(text);
+  // One byte for every UTF-16 unit only when every unit is ASCII.
+  const bool ascii = input.size() == textUnits;
   PackedCsvReadResult read =
       kovarra::readDelimitedPacked(input, delimiter.empty() ? ',' : delimiter[0]);
   val answer = val::object();
@@ -127,10 +129,8 @@ val readDelimitedPacked(const val& text, const std::string& delimiter) {
     return answer;
   }
   PackedCsvRecords& packed = std::get<PackedCsvRecords>(read);
-  // Byte ends become UTF-16 ends, in place (ASCII text's are the same).
-  const bool ascii = std::all_of(packed.text.begin(), packed.text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0x80) == 0;
-  });
+  // Byte ends become UTF-16 ends, in place (ASCII text's are the same, and
+  // the fields of ASCII text are ASCII).
   std::uint32_t start = 0;
   std::uint32_t units = 0;
   for (std::uint32_t& end : ascii ? std::span<std::uint32_t>() : std::span(packed.fieldEnds)) {

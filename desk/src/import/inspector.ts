@@ -3,8 +3,15 @@
 // terminate() and answered with the core's workbook sentence naming the
 // cause. Nothing in the tournament changes either way.
 import wasmUrl from "../core/generated/kovarra-import.wasm?url";
-import type { InspectAnswer, InspectionContext, InspectRequest, PrepareMessage } from "./messages";
+import type {
+  InspectAnswer,
+  InspectionContext,
+  InspectRequest,
+  PrepareMessage,
+  WarmUpMessage,
+} from "./messages";
 import type { ImportReview } from "./review";
+import { WARM_UP_DELAY_MS } from "./warmUp";
 
 /** How long one inspection may take. */
 export const INSPECTION_LIMIT_MS = 20_000;
@@ -64,14 +71,54 @@ function compiledModule(): Promise<WebAssembly.Module | null> {
   return compiled;
 }
 
+function newWorker(): Worker {
+  return new Worker(new URL("./inspectWorker.ts", import.meta.url), { type: "module" });
+}
+
 /** A worker that loads the import module at once, before its request. */
 function startWorker(): Worker {
-  const worker = new Worker(new URL("./inspectWorker.ts", import.meta.url), { type: "module" });
+  const worker = newWorker();
   void compiledModule().then((module) => {
     const message: PrepareMessage = { kind: "prepare", module };
     worker.postMessage(message);
   });
   return worker;
+}
+
+// The shared module's warm-up, once a page: started by the first dialog left
+// open a moment, forgotten if it fails so that the next dialog tries again.
+// An inspection asked for meanwhile does not stop it: the code it has
+// compiled so far serves that inspection too.
+let warming: Promise<void> | undefined;
+
+/**
+ * Warms the shared compiled module in a worker of its own, beside the one
+ * kept ready, so that neither waits for the other. Without a shared module
+ * (each worker loads its own) there is nothing to warm.
+ */
+function warmUpSharedModule(): void {
+  warming ??= compiledModule()
+    .then((module) => {
+      if (!module) return;
+      return new Promise<void>((resolve, reject) => {
+        const worker = newWorker();
+        const end = (done: boolean) => {
+          worker.terminate();
+          if (done) resolve();
+          else reject(new Error("the warm-up stopped"));
+        };
+        worker.onmessage = () => end(true);
+        worker.onerror = (event) => {
+          event.preventDefault();
+          end(false);
+        };
+        const warm: WarmUpMessage = { kind: "warm-up", module };
+        worker.postMessage(warm);
+      });
+    })
+    .catch(() => {
+      warming = undefined;
+    });
 }
 
 function runInWorker(
@@ -89,8 +136,12 @@ function runInWorker(
       if (typeof event.data !== "object" || event.data === null || !("ok" in event.data)) return;
       clearTimeout(timer);
       worker.terminate();
-      if (event.data.ok) resolve(event.data.review);
-      else reject(new Error(event.data.message));
+      if (!event.data.ok) return reject(new Error(event.data.message));
+      try {
+        resolve(JSON.parse(event.data.reviewJson) as ImportReview);
+      } catch {
+        reject(new Error(""));
+      }
     };
     worker.onerror = (event) => {
       clearTimeout(timer);
@@ -106,12 +157,19 @@ function runInWorker(
  * The inspector of the browser: one worker per inspection, each stopped at
  * `limitMs`. The next inspection's worker starts when the dialog opens and
  * after each inspection, so it has loaded the core's import module by the
- * time a file is chosen; the time limit runs from the request.
+ * time a file is chosen; the time limit runs from the request. The first
+ * dialog of a page also warms the module's code (warmUpSharedModule) once it
+ * has been open WARM_UP_DELAY_MS without a source.
  */
 export function createWorkerInspector(limitMs = INSPECTION_LIMIT_MS): Inspector {
   let ready: Worker | undefined;
   // The dialog is open: a worker is kept ready for the next inspection.
   let wanted = false;
+  let warmUpTimer: ReturnType<typeof setTimeout> | undefined;
+  const cancelWarmUp = () => {
+    clearTimeout(warmUpTimer);
+    warmUpTimer = undefined;
+  };
   const run = async (request: InspectRequest, transfer: Transferable[]) => {
     const worker = ready ?? startWorker();
     ready = undefined;
@@ -129,13 +187,19 @@ export function createWorkerInspector(limitMs = INSPECTION_LIMIT_MS): Inspector 
     prepare() {
       wanted = true;
       ready ??= startWorker();
+      warmUpTimer ??= setTimeout(() => {
+        warmUpTimer = undefined;
+        warmUpSharedModule();
+      }, WARM_UP_DELAY_MS);
     },
     release() {
       wanted = false;
+      cancelWarmUp();
       ready?.terminate();
       ready = undefined;
     },
     async inspectFile(file, context) {
+      cancelWarmUp();
       // The size rule comes before any byte is read: a file too large is sent
       // without its contents, and the core answers with its sentence.
       const tooLarge = file.size > 10 * 1024 * 1024;
@@ -151,6 +215,7 @@ export function createWorkerInspector(limitMs = INSPECTION_LIMIT_MS): Inspector 
       return run(request, [bytes.buffer]);
     },
     inspectText(text, context) {
+      cancelWarmUp();
       return run({ kind: "text", text, name: "pasted.csv", context }, []);
     },
   };

@@ -1,6 +1,5 @@
 // What the desk and the import worker say to each other. The desk sends one
 // request per worker; the worker answers once.
-import type { ImportReview } from "./review";
 
 /** The open tournament's side of an inspection, as JSON-ready records. */
 export interface InspectionContext {
@@ -31,4 +30,22 @@ export interface PrepareMessage {
   module: WebAssembly.Module | null;
 }
 
-export type InspectAnswer = { ok: true; review: ImportReview } | { ok: false; message: string };
+/**
+ * Sent to a worker that only warms the shared module (see warmUp.ts), with
+ * the module; it answers with a WarmedAnswer once done.
+ */
+export interface WarmUpMessage {
+  kind: "warm-up";
+  module: WebAssembly.Module;
+}
+
+export interface WarmedAnswer {
+  kind: "warmed";
+}
+
+/**
+ * The worker's answer. The review crosses as the core's JSON text: a
+ * string is copied across whole, where the parsed review would be
+ * serialized and rebuilt object by object, and the desk parses it once.
+ */
+export type InspectAnswer = { ok: true; reviewJson: string } | { ok: false; message: string };

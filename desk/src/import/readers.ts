@@ -1,8 +1,10 @@
 // The spreadsheet and PDF readers, run inside the import worker and loaded
-// there on first use. Each turns a file's bytes into what the core's import
-// reads (see core/import/import_sources.h): sheets with their used range and
-// cell texts, or pages of text items with their positions. Only values and
-// text are asked for: no formulas, styles, macros, scripts or fetching.
+// there on first use (the spreadsheet reader already while the worker waits
+// for its file, see inspectWorker.ts). Each turns a file's bytes into what
+// the core's import reads (see core/import/import_sources.h): sheets with
+// their used range and cell texts, or pages of text items with their
+// positions. Only values and text are asked for: no formulas, styles,
+// macros, scripts or fetching.
 
 /** Rows beyond this are not read: the core refuses a sheet of more than 5000. */
 const ROW_LIMIT = 5001;
@@ -13,8 +15,22 @@ interface DeliveredSheet {
   cells: [number, number, string][];
 }
 
+let spreadsheetReader: Promise<typeof import("@e965/xlsx")> | undefined;
+
+function spreadsheetModule(): Promise<typeof import("@e965/xlsx")> {
+  spreadsheetReader ??= import("@e965/xlsx");
+  return spreadsheetReader;
+}
+
+/** Reads the spreadsheet reader in ahead of a file (a failure waits for the file). */
+export function preloadSpreadsheetReader(): Promise<unknown> {
+  return spreadsheetModule().catch(() => {
+    spreadsheetReader = undefined;
+  });
+}
+
 export async function readSpreadsheet(bytes: Uint8Array): Promise<{ sheets: DeliveredSheet[] }> {
-  const XLSX = await import("@e965/xlsx");
+  const XLSX = await spreadsheetModule();
   const workbook = quietly(() =>
     XLSX.read(bytes, {
       type: "array",

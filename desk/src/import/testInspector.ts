@@ -10,7 +10,8 @@ import type { ImportReview } from "./review";
 
 let loading: Promise<KovarraImportModule> | undefined;
 
-function loadImportCore(): Promise<KovarraImportModule> {
+/** The real import module, loaded once. */
+export function loadImportCore(): Promise<KovarraImportModule> {
   loading ??= readFile(new URL("../core/generated/kovarra-import.wasm", import.meta.url)).then(
     (wasmBinary) => createKovarraImport({ wasmBinary }),
   );
