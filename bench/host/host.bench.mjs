@@ -28,6 +28,16 @@ const SAVE_STATEMENT =
   "ON CONFLICT(id) DO UPDATE SET name = excluded.name, updated_at = excluded.updated_at, " +
   "schema_version = excluded.schema_version, payload = excluded.payload";
 
+// The record's canonical text, as the core's session writes it.
+async function canonicalText(fileText) {
+  const generated = resolve("desk/src/core/generated");
+  const { default: create } = await import(`${generated}/kovarra-core.mjs`);
+  const core = await create({ wasmBinary: readFileSync(`${generated}/kovarra-core.wasm`) });
+  const outcome = core.parseTournamentExport(fileText);
+  if (!outcome.ok) throw new Error(outcome.error);
+  return outcome.value;
+}
+
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   const middle = Math.floor(sorted.length / 2);
@@ -135,8 +145,9 @@ try {
     const envelope = JSON.parse(readFileSync(fixture, "utf8"));
     const record = envelope.tournament;
     const payload = JSON.stringify(envelope);
+    const recordText = await canonicalText(readFileSync(fixture, "utf8"));
     const result = await session.run(
-      `const [record, payload, runs, statement] = args;
+      `const [record, payload, runs, statement, recordText] = args;
        const repository = window.kovarraAutomation.repository;
        const timed = async (run) => {
          const times = [];
@@ -148,22 +159,28 @@ try {
          return times;
        };
        const save = await timed(() => repository.save(record));
+       const written = await timed(() =>
+         repository.save(window.kovarraAutomation.written(recordText)));
        const bridge = await timed(() => window.kovarraBridge.call("plugin:sql|execute", {
          db: "sqlite:meloran.db", query: statement,
          values: [record.id, record.name, record.updatedAt, 1, payload] }));
        const listStart = performance.now();
        const listed = await repository.list();
-       return { save, bridge, list: performance.now() - listStart, listed: listed.length };`,
+       return { save, written, bridge, list: performance.now() - listStart, listed: listed.length };`,
       record,
       payload,
       SAVE_RUNS,
       SAVE_STATEMENT,
+      recordText,
     );
     console.log(
       `save of the large record (${(payload.length / 1e6).toFixed(2)} MB payload), ${SAVE_RUNS} runs:`,
     );
     console.log(
       `  repository.save (validate, envelope, bridge)  median ${ms(median(result.save))}`,
+    );
+    console.log(
+      `  repository.save of the session's own text (envelope, bridge; as the desk saves)  median ${ms(median(result.written))}`,
     );
     console.log(
       `  bridge alone (plugin:sql|execute)             median ${ms(median(result.bridge))}`,

@@ -1,13 +1,17 @@
 // Only when the desktop program runs under an automation session (end-to-end
 // tests and benchmarks drive the real window): the page exposes the store it
-// chose and a way to list again, as window.kovarraAutomation. The desk has no
+// chose, a way to list again and the form in which the desk saves the open
+// tournament, as window.kovarraAutomation. The desk has no
 // such hook otherwise.
 import type { TournamentRepository } from "../storage/TournamentRepository";
 import type { SqlBridge } from "../storage/sqlBridge";
+import type { SavedTournament } from "../storage/storedListText";
 
 export interface AutomationHooks {
   repository: TournamentRepository;
   refreshList(): Promise<void>;
+  /** A record known by the core's text of it, as the desk saves the open tournament. */
+  written(text: string): SavedTournament;
 }
 
 declare global {

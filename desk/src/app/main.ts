@@ -9,6 +9,7 @@ import { exposeSaveSettling, watchWindowEvents } from "../state/windowEvents";
 import { chooseRepository } from "../storage/chooseRepository";
 import { createBrowserRepository } from "../storage/browserStore";
 import { findSqlBridge } from "../storage/sqlBridge";
+import { WrittenTournament } from "../storage/storedListText";
 import { startOfflineWorker } from "../offline/registration";
 import { updateOffer } from "../offline/updateOffer.svelte";
 
@@ -25,7 +26,11 @@ try {
   const desk = new Desk(await loadCore(), repository, browserPorts());
   watchWindowEvents(window, desk);
   if (bridge) exposeSaveSettling(window, desk);
-  exposeForAutomation(bridge, { repository, refreshList: () => desk.refreshTournamentList() });
+  exposeForAutomation(bridge, {
+    repository,
+    refreshList: () => desk.refreshTournamentList(),
+    written: (text) => new WrittenTournament(text),
+  });
   mount(App, { target, props: { desk } });
 } catch (failure) {
   target.textContent = `Kovarra could not start: ${failure instanceof Error ? failure.message : String(failure)}`;
