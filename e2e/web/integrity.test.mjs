@@ -40,6 +40,32 @@ async function storedRecords(page) {
   return (await storedList(page))?.tournaments ?? [];
 }
 
+/**
+ * The list's version as this window's storage holds it beside the list, and
+ * as IndexedDB holds it for every window (0 where none is).
+ */
+function listVersions(page) {
+  return page.evaluate(
+    async (key) => ({
+      local: Number(localStorage.getItem(key) ?? 0),
+      shared: await new Promise((resolve, reject) => {
+        const opening = indexedDB.open("kovarra-store", 1);
+        opening.onupgradeneeded = () => opening.result.createObjectStore("versions");
+        opening.onerror = () => reject(opening.error);
+        opening.onsuccess = () => {
+          const read = opening.result
+            .transaction("versions")
+            .objectStore("versions")
+            .get("tournaments");
+          read.onsuccess = () => resolve(read.result ?? 0);
+          read.onerror = () => reject(read.error);
+        };
+      }),
+    }),
+    `${KEY}:version`,
+  );
+}
+
 /** Waits until the main area shows each of these texts. */
 async function shown(page, texts) {
   for (const text of texts) {
@@ -203,6 +229,19 @@ describe("two windows of one origin with one tournament open", () => {
     assert.deepEqual(stored.divisions.map((d) => d.name).sort(), ["From A", "From B"]);
     await shown(first, ["From A", "From B"]);
     await shown(second, ["From A", "From B"]);
+    // Every write counted the list's version up, beside the list and in the
+    // database both windows read alike; both windows' storage shows the newest.
+    let versions = [];
+    for (let look = 0; look < 40; look += 1) {
+      versions = [await listVersions(first), await listVersions(second)];
+      if (versions.every((v) => v.local === v.shared)) break;
+      await first.waitForTimeout(50);
+    }
+    assert.ok(versions[0].shared >= 3, `versions ${JSON.stringify(versions)}`);
+    assert.deepEqual(versions, [
+      { local: versions[0].shared, shared: versions[0].shared },
+      { local: versions[0].shared, shared: versions[0].shared },
+    ]);
     assert.deepEqual(problems, []);
   });
 });
