@@ -18,6 +18,7 @@ import {
   screenshot,
   startSite,
 } from "./harness.mjs";
+import { axeViolations } from "./accessibility.mjs";
 import { CLEAN } from "./fixtures/import-expected.mjs";
 import { createTournament, notice, sidebar } from "./steps.mjs";
 
@@ -98,6 +99,7 @@ describe("importing registration files in the web edition", () => {
     const { page, problems } = session;
     await openDivisions(page);
     const expected = [];
+    const inaccessible = [];
     for (const { file, rows, excluded } of CLEAN) {
       await page.getByRole("button", { name: "↥ Import roster" }).first().click();
       const dialog = await choose(page, join(FIXTURES, file));
@@ -108,6 +110,15 @@ describe("importing registration files in the web edition", () => {
         assert.equal(await listed.count(), excluded, file);
       }
       await screenshot(page, `import ${file}`);
+      // The dialog with its review and its excluded rows open, wide and narrow.
+      if (expected.length === 0) {
+        for (const width of [1280, 390]) {
+          await page.setViewportSize({ width, height: 800 });
+          inaccessible.push(...(await axeViolations(page)).map((v) => `${width}px: ${v}`));
+          await screenshot(page, `import review ${width}`);
+        }
+        await page.setViewportSize({ width: 1280, height: 800 });
+      }
       await dialog.getByRole("button", { name: `Import ${rows.length} teams` }).click();
       await notice(page, `${rows.length} teams imported.`);
       await importDialog(page).waitFor({ state: "detached" });
@@ -120,6 +131,7 @@ describe("importing registration files in the web edition", () => {
       }, expected.length);
     }
     assert.deepEqual(await storedTeams(page), expected);
+    assert.deepEqual(inaccessible, []);
     assert.deepEqual(problems, []);
   });
 
@@ -268,6 +280,15 @@ describe("importing registration files in the web edition", () => {
       ["Women 3.0", "Ann Lee / Bo Ng"],
       ["Women 3.0", "Cy Li / Di Ko"],
     ]);
+    // The paste mode with its review, wide and narrow.
+    const inaccessible = [];
+    for (const width of [1280, 390]) {
+      await page.setViewportSize({ width, height: 800 });
+      inaccessible.push(...(await axeViolations(page)).map((v) => `${width}px: ${v}`));
+      await screenshot(page, `import pasted ${width}`);
+    }
+    await page.setViewportSize({ width: 1280, height: 800 });
+    assert.deepEqual(inaccessible, []);
     await dialog.getByRole("button", { name: "Import 2 teams" }).click();
     await notice(page, "2 teams imported.");
     assert.deepEqual(problems, []);
