@@ -41,26 +41,38 @@ export class IndexedDbListVersions implements ListVersions {
   }
 
   async newest(): Promise<number> {
-    const database = await this.#open();
-    if (!database) return 0;
-    const value = await request(database.transaction(STORE).objectStore(STORE).get(KEY)).catch(
-      () => 0,
+    const value = await this.#use((database) =>
+      request(database.transaction(STORE).objectStore(STORE).get(KEY)),
     );
     return typeof value === "number" && Number.isFinite(value) ? value : 0;
   }
 
   async record(version: number): Promise<void> {
-    const database = await this.#open();
-    if (!database) return;
-    const transaction = database.transaction(STORE, "readwrite");
-    transaction.objectStore(STORE).put(version, KEY);
-    await new Promise<void>((resolve) => {
-      transaction.oncomplete = () => resolve();
-      // A version that could not be recorded leaves the next window to read
-      // the list as it finds it, as without versions.
-      transaction.onerror = () => resolve();
-      transaction.onabort = () => resolve();
+    await this.#use((database) => {
+      const transaction = database.transaction(STORE, "readwrite");
+      transaction.objectStore(STORE).put(version, KEY);
+      return new Promise<void>((resolve, reject) => {
+        transaction.oncomplete = () => resolve();
+        transaction.onerror = () => reject(transaction.error);
+        transaction.onabort = () => reject(transaction.error);
+      });
     });
+  }
+
+  // Runs `work` on the open database. A failure of any kind (a connection the
+  // browser closed, a transaction that aborted) answers undefined, as if there
+  // were no versions, and the next use opens the database again: the list
+  // itself is in local storage, so a version missed leaves the next window
+  // to read the list as it finds it.
+  async #use<T>(work: (database: IDBDatabase) => Promise<T>): Promise<T | undefined> {
+    const database = await this.#open();
+    if (!database) return undefined;
+    try {
+      return await work(database);
+    } catch {
+      this.#database = undefined;
+      return undefined;
+    }
   }
 
   #open(): Promise<IDBDatabase | null> {

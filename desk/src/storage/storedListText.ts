@@ -56,10 +56,10 @@ export function storedTextOf(saved: SavedTournament): string | undefined {
   return saved instanceof WrittenTournament ? saved.text : undefined;
 }
 
-// The core writes a record's own fields before its lists, so the fields the
-// stores key on stand before the first `,"divisions":`; inside a text value
-// those quotes would be escaped, so the first one is the record's own. A text
-// in another shape is read whole.
+// The core writes a record's own fields before its lists (its unknown members
+// after them), so the fields the stores key on stand before the first
+// `,"divisions":`; inside a text value those quotes would be escaped, so the
+// first one is the record's own. A text in any other shape is read whole.
 const LISTS_START = ',"divisions":';
 
 type RecordHead = Pick<Tournament, "id" | "name" | "updatedAt">;
@@ -71,7 +71,7 @@ function recordHead(text: string): RecordHead {
       const head = JSON.parse(text.slice(0, at) + "}") as Partial<RecordHead>;
       if (isHead(head)) return head;
     } catch {
-      // A list opened before the lists: read the whole text below.
+      // Not the core's shape after all: read whole below.
     }
   }
   const whole = JSON.parse(text) as Partial<RecordHead>;
@@ -103,14 +103,13 @@ export function entryOf(core: Core, saved: SavedTournament): StoredEntry {
   if (saved instanceof WrittenTournament) {
     return { id: saved.id, updatedAt: saved.updatedAt, text: saved.text };
   }
-  const tournament = saved;
-  const whole = core.writeStoredTournaments([tournament]);
+  const whole = core.writeStoredTournaments([saved]);
   if (!whole.startsWith(HEAD) || !whole.endsWith(TAIL)) {
     throw new Error("The core wrote the stored list in a form this store does not know.");
   }
   return {
-    id: tournament.id,
-    updatedAt: tournament.updatedAt,
+    id: saved.id,
+    updatedAt: saved.updatedAt,
     text: whole.slice(HEAD.length, whole.length - TAIL.length),
   };
 }
