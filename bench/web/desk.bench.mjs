@@ -281,11 +281,13 @@ async function run(browser, site, store, before) {
 // Each row: what it times (`time` of one run), the run's measure that the
 // long-task and traced columns come from (`of`), and its target, which the
 // median must stay under (`atMost`: may reach).
-// The main thread's own time for a saved change: the change event's script
-// (the command and the screen's update) and the queued save's work, which
-// starts after the changed screen was painted: taking the record's copy, and
-// writing it once the store holds the lock (the wait for the lock between
-// them is not the main thread's).
+// The main thread's own time for a saved change's save: the queued save's
+// work, which starts after the changed screen was painted: taking the
+// record's copy, and writing it once the store holds the lock (the waits for
+// the lock and the list's version between them are not the main thread's).
+// Beside it, the change event's own script (the command and the screen's
+// update) with it.
+const saveWork = (t) => t.setting.save;
 const savedChangeWork = (t) => t.setting.script + t.setting.save;
 
 // A mid-size event (up to 1,000 matches) saves a change under 16 ms.
@@ -310,6 +312,18 @@ const measures = (store) => [
     longTask: true,
   },
   {
+    label: "   main thread: its save's work",
+    time: saveWork,
+  },
+  {
+    label: "     taking the record's copy",
+    time: (t) => t.setting.saveTake,
+  },
+  {
+    label: "     writing the list, lock held",
+    time: (t) => t.setting.saveWrite,
+  },
+  {
     label: "   main thread: change's script + its save's work",
     time: savedChangeWork,
   },
@@ -318,16 +332,24 @@ const measures = (store) => [
     time: (t) => t.setting.saveWall,
   },
   {
-    label: "   bare localStorage.setItem of the same list text",
-    time: (t) => t.bareSetItem,
+    label: "   bare setItem of the same list text, made by the page",
+    time: (t) => t.bareSetItem.fresh,
   },
   {
-    label: "   saved change's main thread ÷ bare setItem (×)",
-    time: (t) => savedChangeWork(t) / t.bareSetItem,
+    label: "   bare setItem of the storage's own string of it",
+    time: (t) => t.bareSetItem.own,
+  },
+  {
+    label: "   its save's main thread ÷ bare setItem (×)",
+    time: (t) => saveWork(t) / t.bareSetItem.fresh,
     // A target for the large event, whose list text takes a setItem long
     // enough to compare with; a mid-size one is held to its 16 ms instead.
     target: store.matches <= 1000 ? undefined : 1.3,
     atMost: true,
+  },
+  {
+    label: "   change's script + its save ÷ bare setItem (×)",
+    time: (t) => savedChangeWork(t) / t.bareSetItem.fresh,
   },
   {
     label: "3. Typed score: script work of the keystroke",

@@ -160,12 +160,15 @@ export function installInstruments(seed) {
           : taken.length && writeStart !== undefined
             ? taken[0] - saveStart + (written - writeStart)
             : written - saveStart;
+      const split = written !== null && saveStart !== undefined && taken.length > 0;
       return {
         start,
         end,
         total: end - start,
         script: scriptEnd === null ? null : scriptEnd - start,
         save: saveWork,
+        saveTake: split ? taken[0] - saveStart : null,
+        saveWrite: split && writeStart !== undefined ? written - writeStart : null,
         saveWall: written === null || saveStart === undefined ? null : written - saveStart,
         question: asked.reduce((sum, q) => sum + (q.end - q.start), 0),
       };
@@ -193,20 +196,30 @@ export function installInstruments(seed) {
 
     /**
      * The median time of a bare localStorage.setItem of `key`'s stored text,
-     * written `times` times under a key of its own and removed again.
+     * written `times` times under a key of its own and removed again, in two
+     * forms: `fresh`, a string the page made (as every save hands over), and
+     * `own`, the storage's own string as getItem answers it, which the
+     * browser takes over without copying it.
      */
     bareSetItem(key, times = 5) {
       const text = localStorage.getItem(key) ?? "";
-      const spans = [];
-      for (let i = 0; i < times; i += 1) {
-        const copy = `${key}:bench-copy`;
-        const from = now();
-        setItem.call(localStorage, copy, text);
-        spans.push(now() - from);
-        localStorage.removeItem(copy);
-      }
-      spans.sort((x, y) => x - y);
-      return spans[Math.floor(spans.length / 2)];
+      const median = (copyOf) => {
+        const spans = [];
+        for (let i = 0; i < times; i += 1) {
+          const copy = `${key}:bench-copy`;
+          const value = copyOf();
+          const from = now();
+          setItem.call(localStorage, copy, value);
+          spans.push(now() - from);
+          localStorage.removeItem(copy);
+        }
+        spans.sort((x, y) => x - y);
+        return spans[Math.floor(spans.length / 2)];
+      };
+      // A new flat string of the same characters each time, made before the clock starts.
+      const own = median(() => text);
+      const fresh = median(() => JSON.parse(JSON.stringify(text)));
+      return { own, fresh };
     },
 
     /** The writes to `key` since `since`: { start, end, length } each. */

@@ -255,6 +255,19 @@ class Session {
     return snapshotText_.cross(text, session_.snapshotParts());
   }
 
+  // The fields the stores key a saved text on (id, name, updatedAt) of the
+  // open tournament, read from the record rather than its text; null when
+  // none is open.
+  val snapshotKeys() const {
+    if (!session_.isOpen()) return val::null();
+    const Tournament& tournament = session_.tournament();
+    val keys = val::object();
+    keys.set("id", jsText(tournament.id));
+    keys.set("name", jsText(tournament.name));
+    keys.set("updatedAt", jsText(tournament.updatedAt));
+    return keys;
+  }
+
   // The oldest held copy of the open tournament as canonical JSON, or empty text.
   val takeHeld() { return jsText(sessionTakeHeld(session_)); }
 
@@ -336,6 +349,7 @@ EMSCRIPTEN_BINDINGS(kovarra_core) {
       .function("run", &Session::run)
       .function("question", &Session::question)
       .function("snapshot", &Session::snapshot)
+      .function("snapshotKeys", &Session::snapshotKeys)
       .function("takeHeld", &Session::takeHeld)
       .function("loadDocumentFonts", &Session::loadDocumentFonts)
       .function("document", &Session::document);

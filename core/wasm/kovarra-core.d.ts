@@ -86,6 +86,11 @@ export interface NativeSession {
    * joined from parts, and V8 copies them into one when it is first read.
    */
   snapshot(): string;
+  /**
+   * The open tournament's id, name and updatedAt, as the last snapshot holds
+   * them, read without reading that snapshot's text; null when none is open.
+   */
+  snapshotKeys(): { id: string; name: string; updatedAt: string } | null;
   /** The oldest copy kept by "stamp" with hold, as canonical JSON, or "" when none is kept. */
   takeHeld(): string;
   /** Reads the documents' font pack; the failure sentence, or "" when the faces are ready. */

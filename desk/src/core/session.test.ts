@@ -200,6 +200,25 @@ describe("desk session", () => {
     }
   });
 
+  it("gives a snapshot's id, name and updatedAt as its text holds them, and none when closed", () => {
+    session = core.createSession();
+    expect(session.snapshotWritten()).toBeNull();
+    session.run("open", { tournament: { ...smallEvent(), name: 'Nguyễn "Cup" — 🏓' } });
+    const keysOf = (text: string) => {
+      const { id, name, updatedAt } = JSON.parse(text) as Tournament;
+      return { id, name, updatedAt };
+    };
+    const first = session.snapshotWritten()!;
+    expect(first).toEqual({ ...keysOf(first.text), text: first.text });
+    expect(first.name).toBe('Nguyễn "Cup" — 🏓');
+    session.run("stamp", { now: Date.parse("2031-02-03T04:05:06.789Z") });
+    const stamped = session.snapshotWritten()!;
+    expect(stamped.updatedAt).toBe("2031-02-03T04:05:06.789Z");
+    expect(stamped).toEqual({ ...keysOf(stamped.text), text: stamped.text });
+    session.run("close");
+    expect(session.snapshotWritten()).toBeNull();
+  });
+
   // The snapshot crosses in parts, most of them kept from the snapshot
   // before: after every change its text is the whole canonical text, the
   // same as a fresh session writes of the same record.

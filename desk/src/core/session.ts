@@ -35,6 +35,14 @@ export interface DeskAnswer<Data = unknown> {
   data?: Data;
 }
 
+/** The fields the stores key a saved tournament on. */
+export type RecordKeys = Pick<Tournament, "id" | "name" | "updatedAt">;
+
+/** A tournament's text as the core wrote it, with the fields the stores key it on. */
+export interface RecordText extends RecordKeys {
+  text: string;
+}
+
 /** A document the session made: its bytes and file name, or the sentence to show. */
 export interface DocumentAnswer {
   /** The document; null when none was made. */
@@ -92,6 +100,18 @@ export class DeskSession {
   /** The open tournament's JSON text, or "" when none is open. */
   snapshotText(): string {
     return this.#native.snapshot();
+  }
+
+  /**
+   * The open tournament's JSON text with its id, name and updatedAt, or null
+   * when none is open. The fields come from the core's record, so the text
+   * (joined from parts) is not read to find them.
+   */
+  snapshotWritten(): RecordText | null {
+    const keys = this.#native.snapshotKeys();
+    if (!keys) return null;
+    const text = this.#native.snapshot();
+    return text === "" ? null : { ...keys, text };
   }
 
   /** Makes the documents' faces ready from the font pack; the failure sentence, or "". */

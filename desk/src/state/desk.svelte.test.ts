@@ -111,6 +111,60 @@ describe("the save cycle", () => {
   });
 });
 
+describe("the home list", () => {
+  it("is not read again after saves while a tournament is open, and is read before it is opened from", async () => {
+    const { desk, store } = await created();
+    const id = desk.tournament!.id;
+    const listing = vi.spyOn(store, "list");
+    desk.run("addDivision", { name: "Open" });
+    await desk.idle();
+    expect(store.records.get(id)?.divisions).toHaveLength(1);
+    expect(listing).not.toHaveBeenCalled();
+    expect(desk.list.stale).toBe(true);
+    expect(desk.list.tournaments[0]?.divisions).toHaveLength(0);
+
+    desk.closeTournament();
+    // Opened from the list before it showed again: the stored copy, not the listed one.
+    await desk.openListed(id);
+    expect(listing).toHaveBeenCalledTimes(1);
+    expect(desk.tournament?.divisions.map((d) => d.name)).toEqual(["Open"]);
+    expect(desk.list.stale).toBe(false);
+  });
+
+  it("is read when it shows after saves made with a tournament open, and stays marked when that fails", async () => {
+    const { desk, store } = await created();
+    desk.run("addDivision", { name: "Open" });
+    await desk.idle();
+    desk.closeTournament();
+    const failure = new StorageError("database is locked");
+    const listing = vi.spyOn(store, "list").mockRejectedValueOnce(failure);
+    await desk.homeShown();
+    expect(desk.notices.current).toEqual({
+      text: "Could not load saved tournaments.",
+      error: true,
+    });
+    expect(desk.list.stale).toBe(true);
+    await desk.homeShown();
+    expect(listing).toHaveBeenCalledTimes(2);
+    expect(desk.list.tournaments[0]?.divisions).toHaveLength(1);
+    await desk.homeShown();
+    expect(listing).toHaveBeenCalledTimes(2);
+  });
+
+  it("is read at once after a save that ends once no tournament is open", async () => {
+    const { desk, store } = await created();
+    let open!: () => void;
+    store.gate = new Promise((resolve) => (open = resolve));
+    desk.run("addDivision", { name: "Open" });
+    desk.closeTournament(); // the waiting save takes its copy now
+    store.gate = null;
+    open();
+    await desk.idle();
+    expect(desk.list.stale).toBe(false);
+    expect(desk.list.tournaments[0]?.divisions.map((d) => d.name)).toEqual(["Open"]);
+  });
+});
+
 describe("navigation", () => {
   it("starts filtered sections on All and others on the first stored division", async () => {
     const { desk } = await created();

@@ -30,6 +30,7 @@ import { DeleteArm } from "./deleteArm.svelte";
 import { HomeList, LIST_FALLBACK } from "./homeList.svelte";
 import { Notices } from "./notices.svelte";
 import type { DeskPorts } from "./ports";
+import { whenIdle } from "./whenIdle";
 import { SaveChain } from "./SaveChain";
 import { WrittenTournament, type SavedTournament } from "../storage/storedListText";
 import { ChangeLog } from "./changeLog";
@@ -48,6 +49,8 @@ export type { DeskPlatform, DeskPorts } from "./ports";
 export type TournamentFields = CommandArgs<"createTournament">;
 
 export const CREATE_FALLBACK = "Could not create this tournament.";
+/** How many snapshots an opened tournament's session takes while the window is idle. */
+const PRIMING_SNAPSHOTS = 6;
 export const OPEN_FALLBACK = "Could not open that tournament.";
 export const DELETE_FALLBACK = "Could not delete this tournament.";
 export const SHEETS_FALLBACK = "Could not create the score sheets PDF.";
@@ -109,7 +112,7 @@ export class Desk {
     this.#repository = repository;
     this.#ports = ports;
     this.#chain = new SaveChain(repository, {
-      refresh: () => this.refreshTournamentList(),
+      refresh: () => this.#listAfterSave(),
       showError: (sentence) => this.notices.showError(sentence),
       resolveConflict: (stored) => this.#resolveConflict(stored),
       stored: (record) => this.#changes.stored(record),
@@ -281,10 +284,35 @@ export class Desk {
   }
 
   async refreshTournamentList(): Promise<void> {
-    const failure = await this.list.refresh(this.#repository);
-    if (failure !== undefined) {
-      this.notices.showError(operatorSentence(failure, LIST_FALLBACK));
-    }
+    this.#reportListFailure(await this.list.refresh(this.#repository));
+  }
+
+  /**
+   * The home list came on screen: lists the tournaments again when saves
+   * changed the store since it was last read.
+   */
+  async homeShown(): Promise<void> {
+    this.#reportListFailure(await this.list.freshen(this.#repository));
+  }
+
+  /** Opens a tournament from the home list, read again first when the list is out of date. */
+  async openListed(id: string): Promise<void> {
+    if (this.list.stale) await this.homeShown();
+    const stored = this.list.tournaments.find((t) => t.id === id);
+    if (stored && !this.#view.open) this.openTournament(stored);
+  }
+
+  // After saves: the home list is on screen only while no tournament is
+  // open. With one open, reading every stored record again would only hold
+  // up the operator's next keystroke, so the list is marked out of date and
+  // read when it shows.
+  async #listAfterSave(): Promise<void> {
+    if (this.#view.open) this.list.markStale();
+    else await this.refreshTournamentList();
+  }
+
+  #reportListFailure(failure: unknown): void {
+    if (failure !== undefined) this.notices.showError(operatorSentence(failure, LIST_FALLBACK));
   }
 
   // --- Navigation ---
@@ -470,9 +498,9 @@ export class Desk {
   #takeOpen(id: string): WrittenTournament | null {
     if (id !== this.#openId || !this.#view.open) return null;
     // The core's own text of the copy: the store keeps that text as it is.
-    const text = this.#session.snapshotText();
-    if (text === "") return null;
-    return this.#changes.taken(new WrittenTournament(text));
+    const written = this.#session.snapshotWritten();
+    if (!written) return null;
+    return this.#changes.taken(new WrittenTournament(written.text, written));
   }
 
   // Before another tournament is opened (or none): a save of the open one
@@ -520,6 +548,21 @@ export class Desk {
     if (answer.notice) this.notices.show(answer.notice);
     if (answer.changed) this.saveCurrentTournament();
     else this.#revision++;
+    this.#primeSnapshots(id, PRIMING_SNAPSHOTS);
+  }
+
+  // A tournament's first snapshot writes and decodes its whole text; later
+  // ones only what changed, and faster still once the engine has compiled
+  // that code fully, which it does for code that has run a few times. Taken
+  // one at a time while the window is idle, they leave the first save after
+  // opening as little to do as every other.
+  #primeSnapshots(id: string, count: number): void {
+    if (count <= 0) return;
+    whenIdle(() => {
+      if (this.#openId !== id || !this.#view.open) return;
+      this.#session.snapshotText();
+      this.#primeSnapshots(id, count - 1);
+    });
   }
 
   #resetRounds(): void {

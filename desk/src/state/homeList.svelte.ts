@@ -14,6 +14,7 @@ export type HomeListState =
 export class HomeList {
   #state = $state.raw<HomeListState>({ kind: "loading" });
   #latest = 0;
+  #stale = false;
 
   get state(): HomeListState {
     return this.#state;
@@ -24,18 +25,39 @@ export class HomeList {
     return this.#state.kind === "loading" ? [] : this.#state.tournaments;
   }
 
+  /** True when the store changed since the list was last read (see markStale). */
+  get stale(): boolean {
+    return this.#stale;
+  }
+
+  /**
+   * The store changed while the list was not on screen: it is listed again
+   * by the next `freshen` instead of at once.
+   */
+  markStale(): void {
+    this.#stale = true;
+  }
+
+  /** Lists again when marked stale; resolves as `refresh` does. */
+  freshen(repository: TournamentRepository): Promise<unknown> {
+    return this.#stale ? this.refresh(repository) : Promise.resolve(undefined);
+  }
+
   /**
    * Lists the stored tournaments again; only the latest refresh is shown.
    * Resolves with the failure when listing failed, else undefined.
    */
   async refresh(repository: TournamentRepository): Promise<unknown> {
     const refresh = ++this.#latest;
+    this.#stale = false;
     try {
       const tournaments = await repository.list();
       if (refresh === this.#latest) this.#state = { kind: "listed", tournaments };
       return undefined;
     } catch (failure) {
       if (refresh === this.#latest) {
+        // A list that could not be read is still out of date.
+        this.#stale = true;
         const sentence = operatorSentence(failure, LIST_FALLBACK);
         this.#state = { kind: "failed", sentence, tournaments: this.tournaments };
       }

@@ -517,6 +517,21 @@ describe("BrowserTournamentRepository saves without re-reading the list", () => 
     expect(storage.getItem(STORAGE_KEY)).toBe(current({ ...a, name: "Plain" }, renamed));
   });
 
+  it("sees another window's write of a list exactly as long as the one it wrote last", async () => {
+    const storage = new MemoryStorage({ [STORAGE_KEY]: current(a) });
+    const repository = new BrowserTournamentRepository(storage, core);
+    const ours = { ...a, updatedAt: "2025-05-02T10:00:00.000Z" };
+    await repository.save(ours, a.updatedAt);
+    const theirs = { ...a, name: "Open z", updatedAt: "2025-05-02T11:00:00.000Z" };
+    await new BrowserTournamentRepository(storage, core).save(theirs);
+    expect(storage.getItem(STORAGE_KEY)!.length).toBe(current(ours).length);
+
+    const failure = await repository.save(ours, ours.updatedAt).catch((e: unknown) => e);
+    expect(failure).toBeInstanceOf(StaleRecordError);
+    expect((failure as StaleRecordError).stored).toEqual(core.validateTournament(theirs));
+    expect(storage.getItem(STORAGE_KEY)).toBe(current(theirs));
+  });
+
   it("still refuses a save based on an older copy when the list was not re-read", async () => {
     const storage = new MemoryStorage({ [STORAGE_KEY]: current(a) });
     const repository = store(storage);

@@ -94,13 +94,18 @@ export class BrowserTournamentRepository implements TournamentRepository {
   #recorded: Promise<void> = Promise.resolve();
   #core: Promise<Core> | undefined;
   #loaded: Core | undefined;
-  /** The stored text this store last read or wrote, with its entries. */
+  /**
+   * The stored text this store last read or wrote, with its entries. After a
+   * write it is the storage's own string, which reading the key answers again
+   * as long as no one wrote since, so the check costs no comparison.
+   */
   #known: { text: string; entries: StoredEntry[] } | undefined;
   /**
-   * Each tournament as last read or saved, by its stored text: read once per
-   * change (a saved one whose text the core wrote is read from that text).
+   * Each entry's tournament as read or saved: read once per change of its
+   * stored text (a saved one whose text the core wrote is read from that
+   * text). Keyed by the entry, not by its text, which a map would hash whole.
    */
-  #parsed = new Map<string, SavedTournament>();
+  #read = new WeakMap<StoredEntry, SavedTournament>();
 
   /**
    * `storage` is undefined where the platform has none: the store is then
@@ -128,18 +133,17 @@ export class BrowserTournamentRepository implements TournamentRepository {
     const text = read(storage, STORAGE_KEY) ?? read(storage, LEGACY_STORAGE_KEY);
     if (!text) return [];
     const core = await this.#loadCore();
-    const entries = this.#entries(core);
-    const parsed = new Map<string, SavedTournament>();
-    const listed = entries.map((entry) => {
-      const kept = this.#parsed.get(entry.text) ?? tournamentOf(core, entry);
-      parsed.set(entry.text, kept);
+    return this.#entries(core).map((entry) => {
+      let kept = this.#read.get(entry);
+      if (!kept) {
+        kept = tournamentOf(core, entry);
+        this.#read.set(entry, kept);
+      }
       // Callers get their own copy; the kept one stays as read.
       return kept instanceof WrittenTournament
         ? (JSON.parse(kept.text) as Tournament)
         : structuredClone(kept);
     });
-    this.#parsed = parsed;
-    return listed;
   }
 
   async get(id: string): Promise<Tournament | undefined> {
@@ -194,7 +198,7 @@ export class BrowserTournamentRepository implements TournamentRepository {
     this.#replace([own, ...entries.filter((entry) => entry.id !== tournament.id)]);
     // The session's own copy is what reading its text back would give: the
     // home list shows it without reading it through the core again.
-    if (tournament instanceof WrittenTournament) this.#parsed.set(own.text, tournament);
+    if (tournament instanceof WrittenTournament) this.#read.set(own, tournament);
   }
 
   // The stored list's entries; read through the core only when the stored
@@ -204,14 +208,12 @@ export class BrowserTournamentRepository implements TournamentRepository {
     if (!storage) return [];
     const text = read(storage, STORAGE_KEY) ?? read(storage, LEGACY_STORAGE_KEY) ?? "";
     if (this.#known?.text === text) return this.#known.entries;
-    const parsed = new Map<string, Tournament>();
     const entries = (text ? core.readStoredTournaments(text) : []).map((tournament) => {
       const entry = entryOf(core, tournament);
-      parsed.set(entry.text, tournament);
+      this.#read.set(entry, tournament);
       return entry;
     });
     this.#known = { text, entries };
-    this.#parsed = parsed;
     return entries;
   }
 
@@ -221,7 +223,7 @@ export class BrowserTournamentRepository implements TournamentRepository {
     const text = listText(entries);
     this.#known = undefined;
     replace(storage, text);
-    this.#known = { text, entries };
+    this.#known = { text: readBack(storage, text), entries };
     this.#countVersion(storage);
   }
 
@@ -262,6 +264,18 @@ export class BrowserTournamentRepository implements TournamentRepository {
 function versionIn(storage: KeyValueStorage): number {
   const version = Number(read(storage, VERSION_KEY) ?? 0);
   return Number.isSafeInteger(version) && version > 0 ? version : 0;
+}
+
+// The storage's own string for the list just written: comparing the next read
+// with it is comparing a string with itself, where comparing the written text
+// would go through every character. The written text when it cannot be read.
+function readBack(storage: KeyValueStorage, written: string): string {
+  try {
+    const stored = storage.getItem(STORAGE_KEY);
+    return stored !== null && stored.length === written.length ? stored : written;
+  } catch {
+    return written;
+  }
 }
 
 function read(storage: KeyValueStorage, key: string): string | null {

@@ -4,6 +4,7 @@
 // saved record through the core, so nothing else is re-read or re-written.
 import type { Core } from "../core/core";
 import type { Tournament } from "../core/records";
+import type { RecordKeys } from "../core/session";
 
 const HEAD = '{"format":"kovarra","schemaVersion":1,"tournaments":[';
 const TAIL = "]}";
@@ -29,11 +30,15 @@ export class WrittenTournament {
   readonly text: string;
   #record: Tournament | undefined;
 
-  constructor(text: string) {
-    const head = recordHead(text);
-    this.id = head.id;
-    this.name = head.name;
-    this.updatedAt = head.updatedAt;
+  /**
+   * `keys` are the record's own id, name and updatedAt where the caller has
+   * them (the session); otherwise they are read from the text's head, which
+   * makes V8 copy a text joined from parts into one first.
+   */
+  constructor(text: string, keys: RecordKeys = recordHead(text)) {
+    this.id = keys.id;
+    this.name = keys.name;
+    this.updatedAt = keys.updatedAt;
     this.text = text;
   }
 
@@ -62,24 +67,22 @@ export function storedTextOf(saved: SavedTournament): string | undefined {
 // first one is the record's own. A text in any other shape is read whole.
 const LISTS_START = ',"divisions":';
 
-type RecordHead = Pick<Tournament, "id" | "name" | "updatedAt">;
-
-function recordHead(text: string): RecordHead {
+function recordHead(text: string): RecordKeys {
   const at = text.indexOf(LISTS_START);
   if (at > 0) {
     try {
-      const head = JSON.parse(text.slice(0, at) + "}") as Partial<RecordHead>;
+      const head = JSON.parse(text.slice(0, at) + "}") as Partial<RecordKeys>;
       if (isHead(head)) return head;
     } catch {
       // Not the core's shape after all: read whole below.
     }
   }
-  const whole = JSON.parse(text) as Partial<RecordHead>;
+  const whole = JSON.parse(text) as Partial<RecordKeys>;
   if (!isHead(whole)) throw new Error("A written tournament has no id, name or updatedAt.");
   return whole;
 }
 
-function isHead(head: Partial<RecordHead> | null): head is RecordHead {
+function isHead(head: Partial<RecordKeys> | null): head is RecordKeys {
   return (
     typeof head === "object" &&
     head !== null &&
