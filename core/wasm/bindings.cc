@@ -5,6 +5,11 @@
 //
 // Crossing conventions (kovarra-core.d.ts beside this file declares them all):
 //   - short texts cross as JavaScript strings (UTF-8 inside the core);
+//   - a desk command's answer crosses as JSON text in ASCII alone, each
+//     character beyond ASCII written as its \u escape (core/text/json_ascii.h):
+//     JSON.parse reads the same value, and ASCII decodes several times
+//     faster than UTF-8 holding other characters (a large event's standings
+//     answer is a quarter of a megabyte of team names);
 //   - records cross as JSON text. Record texts are large (a big event is
 //     megabytes), so they cross through the engine's own TextEncoder and
 //     TextDecoder straight into and out of wasm memory (crossing.h) rather
@@ -41,6 +46,7 @@
 #include "core/operations/session_commands.h"
 #include "core/storage/stored_list.h"
 #include "core/storage/tournament_export.h"
+#include "core/text/json_ascii.h"
 #include "core/text/json_read.h"
 #include "core/text/json_writer.h"
 #include "core/text/unicode.h"
@@ -234,10 +240,11 @@ class Session {
  public:
   Session() : session_(platformEnvironment()) {}
 
-  // Runs a desk command; the answer is JSON text (see session_commands.h).
+  // Runs a desk command; the answer is JSON text (see session_commands.h),
+  // in ASCII alone.
   val run(const std::string& name, const val& argsJson) {
     requireCommand(name);
-    return jsText(runSessionCommand(session_, name, textOf(argsJson)));
+    return jsText(asciiJson(runSessionCommand(session_, name, textOf(argsJson))));
   }
 
   // The confirmation to ask before a command, or null.
