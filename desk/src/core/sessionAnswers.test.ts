@@ -85,6 +85,14 @@ describe("session answers", () => {
       );
       expect(new Map(shown)).toEqual(new Map(names.map((name, i) => [`team${i}`, name])));
 
+      // A backup file's text crosses inside an answer, escaped with it, and
+      // reads back as the canonical text, every character written as itself.
+      const backup = JSON.parse(run(session, "backupFile", { now: Date.UTC(2025, 4, 3) })) as {
+        data: { text: string };
+      };
+      for (const name of names)
+        expect(backup.data.text).toContain(`"name": ${JSON.stringify(name)}`);
+
       // The snapshot is the record's own UTF-8 text, decoded as it is.
       const snapshot = session.snapshot();
       expect(snapshot).toContain("Nguyễn / Dvořák");
