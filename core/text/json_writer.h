@@ -10,8 +10,9 @@
 // A writer may instead write every character beyond ASCII as its \uXXXX
 // escape (a surrogate pair beyond U+FFFF), strings and raw texts alike: the
 // text means the same value to any JSON reader and is ASCII alone, which a
-// browser decodes into a string several times faster than UTF-8 holding
-// other characters. The WebAssembly module answers desk commands this way.
+// JavaScript engine decodes into a string faster than UTF-8 holding other
+// characters (measured on a standings answer: about twice in Chromium, three
+// times in node). The WebAssembly module answers desk commands this way.
 #pragma once
 
 #include <boost/json/value.hpp>
