@@ -4,6 +4,13 @@
 // natively (generate the schedule, rank every pool with and without results,
 // both reviews). Prints the median and 90th percentile of each.
 //
+// What is compared: the native benchmark times the command up to its answer
+// as JSON text, so the first columns here time the command up to its answer
+// as a JavaScript string (made in wasm memory and decoded). The desk then
+// reads every answer with JSON.parse, which native code never does: the last
+// column is that whole cost, what the desk pays per command, with no native
+// counterpart.
+//
 // Usage: node bench/engine.bench.mjs [tournament.json] [--runs N] [--warmup N]
 
 import { existsSync, readFileSync } from "node:fs";
@@ -76,8 +83,9 @@ const timeCommand = ([section, name, steps = []]) => {
   session.run("navigateTo", JSON.stringify({ section }));
   check(name, session.run(name, "{}"));
   const timed = time(() => session.run(name, "{}"), chosen);
+  const parsed = time(() => JSON.parse(session.run(name, "{}")), chosen);
   session.delete();
-  return timed;
+  return { ...timed, parsed: parsed.median };
 };
 
 const rows = [
@@ -96,10 +104,13 @@ const rows = [
 console.log(
   `tournament: ${chosen.input}; ${chosen.runs} timed runs after ${chosen.warmup} warm-up calls`,
 );
-console.log("\nWebAssembly session command                median ms   p90 ms   CPU ms/run");
+console.log(
+  "\nWebAssembly session command                median ms   p90 ms   CPU ms/run   with JSON.parse",
+);
 for (const [label, command] of rows) {
-  const { median, p90, cpu } = timeCommand(command);
+  const { median, p90, cpu, parsed } = timeCommand(command);
   console.log(
-    `${label.padEnd(41)} ${median.toFixed(2).padStart(9)} ${p90.toFixed(2).padStart(8)} ${cpu.toFixed(2).padStart(12)}`,
+    `${label.padEnd(41)} ${median.toFixed(2).padStart(9)} ${p90.toFixed(2).padStart(8)} ${cpu.toFixed(2).padStart(12)} ${parsed.toFixed(2).padStart(17)}`,
   );
 }
+console.log("(with JSON.parse: median ms of the run and the desk's JSON.parse of its answer)");

@@ -321,8 +321,8 @@ void writeView(JsonWriter& w, const DeskSession& session) {
   w.endObject();
 }
 
-std::string write(const DeskSession& session, const Answer& a) {
-  JsonWriter w;
+void write(JsonWriter& w, const DeskSession& session, const Answer& a) {
+  w.clear();
   w.beginObject();
   w.key("changed");
   w.boolean(a.changed);
@@ -337,7 +337,6 @@ std::string write(const DeskSession& session, const Answer& a) {
     a.data(w);
   }
   w.endObject();
-  return w.take();
 }
 
 // The arguments object, or none when the text is not a JSON object.
@@ -397,11 +396,20 @@ bool isSessionCommand(std::string_view name) { return findCommand(name) != nullp
 
 std::string runSessionCommand(DeskSession& session, std::string_view name,
                               std::string_view argsJson) {
+  JsonWriter out;
+  runSessionCommand(session, name, argsJson, out);
+  return out.take();
+}
+
+void runSessionCommand(DeskSession& session, std::string_view name, std::string_view argsJson,
+                       JsonWriter& out) {
   const SessionCommand* command = findCommand(name);
   if (!command) throw UnknownSessionCommand(name);
   std::optional<json::object> args = argsOf(argsJson);
-  if (!args)
-    return write(session, Answer{false, "", "Command arguments must be a JSON object.", nullptr});
+  if (!args) {
+    write(out, session, Answer{false, "", "Command arguments must be a JSON object.", nullptr});
+    return;
+  }
   if (const json::value* now = args->if_contains("now"); now && now->is_number()) {
     session.environment().ids.nowMillis = now->to_number<double>();
   }
@@ -416,7 +424,7 @@ std::string runSessionCommand(DeskSession& session, std::string_view name,
       settleStandingsDraws(session)) {
     a.changed = true;
   }
-  return write(session, a);
+  write(out, session, a);
 }
 
 std::optional<std::string> sessionQuestion(const DeskSession& session, std::string_view name,

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "core/operations/desk_session.h"
+#include "core/text/json_writer.h"
 
 namespace kovarra {
 
@@ -36,6 +37,13 @@ bool isSessionCommand(std::string_view name);
 // UnknownSessionCommand.
 std::string runSessionCommand(DeskSession& session, std::string_view name,
                               std::string_view argsJson);
+
+// The same, with the answer written into `out`, emptied first and keeping
+// its room and its form: a caller running command after command reuses one
+// writer, and may have the answer's characters beyond ASCII escaped.
+// REQUIRES: `out` writes compact text (indent 0).
+void runSessionCommand(DeskSession& session, std::string_view name, std::string_view argsJson,
+                       JsonWriter& out);
 
 // The confirmation sentence to ask before the named command, or none. An
 // unknown name throws UnknownSessionCommand.

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/text/utf8.h"
+
 namespace kovarra {
 namespace {
 
@@ -114,7 +116,9 @@ constexpr auto kNeedsEscape = [] {
 bool needsEscape(unsigned char c) { return kNeedsEscape[c]; }
 
 // True when one of the eight bytes of `w` must be escaped: a byte below 0x20,
-// '"' or '\\' (each test is exact for "some byte", which is all it is asked).
+// '"' or '\\', and with kAscii any byte beyond ASCII (each test is exact for
+// "some byte", which is all it is asked).
+template <bool kAscii>
 bool wordNeedsEscape(std::uint64_t w) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ull;
   constexpr std::uint64_t kHighs = 0x8080808080808080ull;
@@ -123,32 +127,79 @@ bool wordNeedsEscape(std::uint64_t w) {
   const std::uint64_t below = (w - kOnes * 0x20) & ~w;
   const std::uint64_t isQuote = (quote - kOnes) & ~quote;
   const std::uint64_t isBackslash = (backslash - kOnes) & ~backslash;
-  return ((below | isQuote | isBackslash) & kHighs) != 0;
+  const std::uint64_t beyond = kAscii ? w : 0;
+  return ((below | isQuote | isBackslash | beyond) & kHighs) != 0;
 }
 
 // The index of the first word at or after `i` that holds a byte to escape
 // (or of the last, partial word): the bytes before it are written as they
 // are, eight at a time.
+template <bool kAscii>
 std::size_t skipPlain(std::string_view text, std::size_t i) {
   while (i + 8 <= text.size()) {
     std::uint64_t w;
     std::memcpy(&w, text.data() + i, sizeof w);
-    if (wordNeedsEscape(w)) break;
+    if (wordNeedsEscape<kAscii>(w)) break;
     i += 8;
   }
   return i;
 }
 
+constexpr char kHex[] = "0123456789abcdef";
+
+// Writes the character beyond ASCII that starts at byte `i` of `text` as its
+// \u escapes (an ill-formed sequence as U+FFFD, as TextDecoder reads it);
+// answers the index just past it.
+std::size_t appendCharacterEscape(TextBuffer& out, std::string_view text, std::size_t i) {
+  const char32_t cp = nextCodePoint(text, i);
+  const auto unit = [&out](char32_t u) {
+    const char escape[] = {
+        '\\',         'u', kHex[(u >> 12) & 0xF], kHex[(u >> 8) & 0xF], kHex[(u >> 4) & 0xF],
+        kHex[u & 0xF]};
+    out.put(std::string_view(escape, sizeof escape));
+  };
+  if (cp >= 0x10000) {
+    unit(0xD800 + ((cp - 0x10000) >> 10));
+    unit(0xDC00 + ((cp - 0x10000) & 0x3FF));
+  } else {
+    unit(cp);
+  }
+  return i;
+}
+
+// Writes JSON text with its characters beyond ASCII escaped. Outside strings
+// JSON text is ASCII, so every such character stands inside a string.
+void appendAsciiJson(TextBuffer& out, std::string_view json) {
+  std::size_t kept = 0;
+  std::size_t i = skipPlain<true>(json, 0);
+  while (i < json.size()) {
+    if (static_cast<unsigned char>(json[i]) < 0x80) {
+      ++i;
+      if (i % 8 == 0) i = skipPlain<true>(json, i);
+      continue;
+    }
+    out.put(json.substr(kept, i - kept));
+    i = kept = appendCharacterEscape(out, json, i);
+  }
+  out.put(json.substr(kept));
+}
+
+template <bool kAscii>
 void appendEscaped(TextBuffer& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
   out.put('"');
   std::size_t runStart = 0;
-  for (std::size_t i = skipPlain(text, 0); i < text.size(); ++i) {
+  for (std::size_t i = skipPlain<kAscii>(text, 0); i < text.size(); ++i) {
     if (i % 8 == 0) {
-      i = skipPlain(text, i);
+      i = skipPlain<kAscii>(text, i);
       if (i == text.size()) break;
     }
     const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (kAscii && c >= 0x80) {
+      out.put(text.substr(runStart, i - runStart));
+      runStart = appendCharacterEscape(out, text, i);
+      i = runStart - 1;
+      continue;
+    }
     if (!needsEscape(c)) continue;
     out.put(text.substr(runStart, i - runStart));
     runStart = i + 1;
@@ -184,6 +235,14 @@ void appendEscaped(TextBuffer& out, std::string_view text) {
   out.put('"');
 }
 
+void appendEscaped(TextBuffer& out, std::string_view text, bool ascii) {
+  if (ascii) {
+    appendEscaped<true>(out, text);
+  } else {
+    appendEscaped<false>(out, text);
+  }
+}
+
 }  // namespace
 
 void TextBuffer::grow(std::size_t more) {
@@ -195,7 +254,8 @@ void TextBuffer::grow(std::size_t more) {
   capacity_ = capacity;
 }
 
-JsonWriter::JsonWriter(int indent) : indent_(indent) {}
+JsonWriter::JsonWriter(int indent, JsonCharacters characters)
+    : indent_(indent), ascii_(characters == JsonCharacters::kAsciiEscapes) {}
 
 void JsonWriter::beforeValue() {
   if (afterKey_) {
@@ -239,14 +299,14 @@ void JsonWriter::endContainer(char close) {
 
 void JsonWriter::key(std::string_view name) {
   beforeValue();
-  appendEscaped(out_, name);
+  appendEscaped(out_, name, ascii_);
   out_.put(indent_ > 0 ? std::string_view(": ") : std::string_view(":"));
   afterKey_ = true;
 }
 
 void JsonWriter::string(std::string_view text) {
   beforeValue();
-  appendEscaped(out_, text);
+  appendEscaped(out_, text, ascii_);
 }
 
 void JsonWriter::number(double value) {
@@ -265,7 +325,11 @@ void JsonWriter::boolean(bool value) {
 
 void JsonWriter::raw(std::string_view text) {
   beforeValue();
-  out_.put(text);
+  if (ascii_) {
+    appendAsciiJson(out_, text);
+  } else {
+    out_.put(text);
+  }
 }
 
 void JsonWriter::null() {

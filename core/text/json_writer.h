@@ -6,6 +6,13 @@
 // indented by `indent` spaces a level, with "{}" and "[]" for empty
 // containers. Backup files, stored payloads and every snapshot handed to the
 // interface are written with it.
+//
+// A writer may instead write every character beyond ASCII as its \uXXXX
+// escape (a surrogate pair beyond U+FFFF), strings and raw texts alike: the
+// text means the same value to any JSON reader and is ASCII alone, which a
+// JavaScript engine decodes into a string faster than UTF-8 holding other
+// characters (measured on a standings answer: about twice in Chromium, three
+// times in node). The WebAssembly module answers desk commands this way.
 #pragma once
 
 #include <boost/json/value.hpp>
@@ -64,10 +71,16 @@ class TextBuffer {
   std::size_t capacity_ = 0;
 };
 
+// How a writer writes the characters beyond ASCII.
+enum class JsonCharacters {
+  kAsThemselves,  // the canonical form
+  kAsciiEscapes,  // each as its lower-case \u escape(s)
+};
+
 class JsonWriter {
  public:
   // indent 0 writes compact text; 2 writes the indented backup form.
-  explicit JsonWriter(int indent = 0);
+  explicit JsonWriter(int indent = 0, JsonCharacters characters = JsonCharacters::kAsThemselves);
 
   void beginObject();
   void endObject();
@@ -82,7 +95,8 @@ class JsonWriter {
   void boolean(bool value);
   void null();
 
-  // Writes a value given as text another compact writer wrote canonically.
+  // Writes a value given as text another compact writer wrote canonically
+  // (its characters beyond ASCII escaped when this writer escapes them).
   // REQUIRES: indent 0; `text` is one whole JSON value.
   void raw(std::string_view text);
 
@@ -107,6 +121,7 @@ class JsonWriter {
 
   TextBuffer out_;
   int indent_;
+  bool ascii_;
   // One entry per open container: whether it has a member yet.
   std::vector<unsigned char> hasMember_;
   bool afterKey_ = false;

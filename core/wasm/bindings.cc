@@ -5,6 +5,11 @@
 //
 // Crossing conventions (kovarra-core.d.ts beside this file declares them all):
 //   - short texts cross as JavaScript strings (UTF-8 inside the core);
+//   - a desk command's answer crosses as JSON text in ASCII alone, each
+//     character beyond ASCII written by the writer as its \u escape
+//     (JsonCharacters): JSON.parse reads the same value, and ASCII decodes
+//     faster than UTF-8 holding other characters (a large event's standings
+//     answer is a quarter of a megabyte, team names among it);
 //   - records cross as JSON text. Record texts are large (a big event is
 //     megabytes), so they cross through the engine's own TextEncoder and
 //     TextDecoder straight into and out of wasm memory (crossing.h) rather
@@ -234,10 +239,13 @@ class Session {
  public:
   Session() : session_(platformEnvironment()) {}
 
-  // Runs a desk command; the answer is JSON text (see session_commands.h).
+  // Runs a desk command; the answer is JSON text (see session_commands.h),
+  // in ASCII alone, written into the session's one answer writer and decoded
+  // from it.
   val run(const std::string& name, const val& argsJson) {
     requireCommand(name);
-    return jsText(runSessionCommand(session_, name, textOf(argsJson)));
+    runSessionCommand(session_, name, textOf(argsJson), answer_);
+    return jsText(answer_.view());
   }
 
   // The confirmation to ask before a command, or null.
@@ -302,6 +310,9 @@ class Session {
   }
 
   DeskSession session_;
+  // Keeps the room the largest answer took, so later answers are written
+  // without growing it again.
+  JsonWriter answer_{0, JsonCharacters::kAsciiEscapes};
   PartedText<TextPart> snapshotText_;
   std::shared_ptr<const DocumentFonts> fonts_;
 };

@@ -76,7 +76,10 @@ export interface KovarraCoreModule {
 
 /** The answer of a desk command, as JSON text (see DeskAnswer in desk/src/core/session.ts). */
 export interface NativeSession {
-  /** Runs a desk command with its JSON arguments; answers JSON text. */
+  /**
+   * Runs a desk command with its JSON arguments; answers JSON text for
+   * JSON.parse, every character beyond ASCII in it written as a \u escape.
+   */
   run(name: string, argsJson: string): string;
   /** The confirmation to ask before a command, or null. */
   question(name: string, argsJson: string): string | null;
