@@ -154,22 +154,24 @@ export function installInstruments(seed) {
       const taken = saveStart === undefined ? [] : marks("kovarra:save-taken", saveStart, end);
       const writeStart =
         saveStart === undefined ? undefined : marks("kovarra:save-write", saveStart, end).at(-1);
-      const saveWork =
-        written === null || saveStart === undefined
-          ? null
-          : taken.length && writeStart !== undefined
-            ? taken[0] - saveStart + (written - writeStart)
-            : written - saveStart;
-      const split = written !== null && saveStart !== undefined && taken.length > 0;
+      const saved = written !== null && saveStart !== undefined;
+      // Taking the copy, and writing once the lock is held; both only when all three marks are there.
+      const saveTake = saved && taken.length ? taken[0] - saveStart : null;
+      const saveWrite = saveTake !== null && writeStart !== undefined ? written - writeStart : null;
+      const saveWork = !saved
+        ? null
+        : saveWrite !== null
+          ? saveTake + saveWrite
+          : written - saveStart;
       return {
         start,
         end,
         total: end - start,
         script: scriptEnd === null ? null : scriptEnd - start,
         save: saveWork,
-        saveTake: split ? taken[0] - saveStart : null,
-        saveWrite: split && writeStart !== undefined ? written - writeStart : null,
-        saveWall: written === null || saveStart === undefined ? null : written - saveStart,
+        saveTake,
+        saveWrite,
+        saveWall: saved ? written - saveStart : null,
         question: asked.reduce((sum, q) => sum + (q.end - q.start), 0),
       };
     },

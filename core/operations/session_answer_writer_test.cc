@@ -5,11 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <boost/json/parse.hpp>
-#include <memory>
-#include <random>
 #include <string>
 #include <string_view>
 
+#include "core/engine/bracket_test_support.h"
 #include "core/operations/session_commands.h"
 
 namespace kovarra {
@@ -17,21 +16,7 @@ namespace {
 
 namespace json = boost::json;
 
-DeskEnvironment environment() {
-  auto counter = std::make_shared<int>(0);
-  auto engine = std::make_shared<std::mt19937_64>(11);
-  DeskEnvironment env;
-  env.ids.nowMillis = 1746280800000.0;
-  env.ids.random = [counter] { return ++*counter / 1000.0; };
-  env.ids.bytes = [counter](std::span<std::uint8_t> out) {
-    ++*counter;
-    for (std::size_t i = 0; i < out.size(); ++i)
-      out[i] = static_cast<std::uint8_t>(*counter + i * 7);
-    return true;
-  };
-  env.random = [engine] { return std::uniform_real_distribution<double>(0, 1)(*engine); };
-  return env;
-}
+DeskEnvironment environment() { return {testing::sequentialIds(), testing::seededRandom(11)}; }
 
 // Names with two-, three- and four-byte characters beside quotes,
 // backslashes and control characters.
