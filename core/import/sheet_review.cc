@@ -7,20 +7,6 @@
 namespace kovarra {
 namespace {
 
-// The first `limit` UTF-16 code units of `text`, never splitting a character.
-std::string cutToLength(const std::string& text, std::size_t limit) {
-  std::size_t units = 0;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t next = pos;
-    const char32_t cp = nextCodePoint(text, next);
-    units += cp > 0xFFFF ? 2 : 1;
-    if (units > limit) break;
-    pos = next;
-  }
-  return text.substr(0, pos);
-}
-
 std::string joinColumns(const std::vector<int>& columns) {
   std::string out;
   for (int c : columns) out += (out.empty() ? "" : "-") + std::to_string(c);
@@ -50,7 +36,7 @@ void recordIgnored(std::vector<IgnoredImportRow>& ignored, const ImportSheet& sh
   }
   ignored.push_back(
       IgnoredImportRow{ImportSource{sheet.name, sheet.rowNumber(rowIndex), std::move(columns)},
-                       cutToLength(preview, 180), reason});
+                       std::string(firstUtf16Units(preview, 180)), reason});
 }
 
 ImportReviewRow makeReviewRow(const ImportSheet& sheet, std::size_t rowIndex, std::string division,

@@ -12,10 +12,14 @@
 #include "core/model/record_json.h"
 #include "core/model/repeated_ids.h"
 #include "core/model/validate.h"
+#include "core/operations/context_bar_view.h"
 #include "core/operations/display.h"
+#include "core/operations/divisions_view.h"
+#include "core/operations/home_cards_view.h"
+#include "core/operations/overview_view.h"
 #include "core/operations/session_answer.h"
 #include "core/operations/setup_operations.h"
-#include "core/operations/setup_views.h"
+#include "core/operations/teams_view.h"
 #include "core/storage/tournament_export.h"
 #include "core/text/utf8.h"
 
@@ -249,27 +253,29 @@ Answer homeCardsCommand(DeskSession&, const json::object& args) {
       if (item.is_object()) list.push_back(readTournament(item.get_object()));
     }
   }
-  return withData([list = std::move(list)](JsonWriter& w) { writeHomeCards(w, list); });
+  return withData([cards = homeCards(list)](JsonWriter& w) { writeHomeCards(w, cards); });
 }
 
 Answer overviewCommand(DeskSession& session, const json::object&) {
   if (!session.isOpen()) return Answer{};
-  return withData([&session](JsonWriter& w) { writeOverview(w, session.tournament()); });
+  return withData(
+      [view = overviewView(session.tournament())](JsonWriter& w) { writeOverviewView(w, view); });
 }
 
 Answer contextBarCommand(DeskSession& session, const json::object&) {
   if (!session.isOpen()) return Answer{};
-  return withData([&session](JsonWriter& w) { writeContextBar(w, session); });
+  return withData(
+      [view = contextBarView(session)](JsonWriter& w) { writeContextBarView(w, view); });
 }
 
 Answer divisionsCommand(DeskSession& session, const json::object&) {
   if (!session.isOpen()) return Answer{};
-  return withData([&session](JsonWriter& w) { writeDivisionsView(w, session); });
+  return withData([view = divisionsView(session)](JsonWriter& w) { writeDivisionsView(w, view); });
 }
 
 Answer teamsCommand(DeskSession& session, const json::object&) {
   if (!session.isOpen()) return Answer{};
-  return withData([&session](JsonWriter& w) { writeTeamsView(w, session); });
+  return withData([view = teamsView(session)](JsonWriter& w) { writeTeamsView(w, view); });
 }
 
 // --- Display helpers ---

@@ -207,4 +207,16 @@ std::size_t utf16Length(std::string_view text) {
   return length;
 }
 
+std::string_view firstUtf16Units(std::string_view text, std::size_t units) {
+  std::size_t pos = 0;
+  std::size_t taken = 0;
+  while (pos < text.size()) {
+    std::size_t next = pos;
+    taken += nextCodePoint(text, next) > 0xFFFF ? 2 : 1;
+    if (taken > units) break;
+    pos = next;
+  }
+  return text.substr(0, pos);
+}
+
 }  // namespace kovarra

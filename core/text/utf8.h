@@ -41,4 +41,8 @@ bool isBlank(std::string_view text);
 // Number of UTF-16 code units `text` takes (a browser's string length).
 std::size_t utf16Length(std::string_view text);
 
+// The first `units` UTF-16 code units of `text` (a browser's slice), never
+// splitting a character: one that would cross the limit is left out.
+std::string_view firstUtf16Units(std::string_view text, std::size_t units);
+
 }  // namespace kovarra

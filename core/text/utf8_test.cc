@@ -196,5 +196,26 @@ TEST(Utf16Length, CountsSurrogatePairsTwice) {
   }
 }
 
+TEST(Utf8, FirstUtf16UnitsNeverSplitsACharacter) {
+  const struct {
+    std::string_view text;
+    std::size_t units;
+    std::string_view first;
+  } cases[] = {
+      {"2025-05-03T10:00:00", 16, "2025-05-03T10:00"},
+      {"ab", 5, "ab"},
+      {"a\xC3\xA9"
+       "b",
+       2, "a\xC3\xA9"},  // é is one unit
+      // 😀 takes two units: with one unit left it is left out whole.
+      {"a\xF0\x9F\x98\x80", 2, "a"},
+      {"a\xF0\x9F\x98\x80", 3, "a\xF0\x9F\x98\x80"},
+      {"abc", 0, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(firstUtf16Units(c.text, c.units), c.first) << testing::PrintToString(c.text);
+  }
+}
+
 }  // namespace
 }  // namespace kovarra
