@@ -1,20 +1,25 @@
-// Each competition screen's answer from the real core has exactly the members
-// its TypeScript shape declares, at every level the screen reads. The key
+// Each view's answer from the real core has exactly the members its
+// TypeScript shape declares, at every level the screens read. The key
 // lists are typed Record<keyof Shape, true>: the compiler rejects a list that
 // misses or adds a member of the shape, and the test rejects an answer whose
 // members differ from the list.
 import { beforeAll, describe, expect, it } from "vitest";
 import { loadCore, type Core } from "../core/core";
-import type { ViewButton } from "../state/desk.svelte";
-import type { PoolCardView, PoolSectionView, PoolTeamView, PoolsView } from "../pools/poolsView";
-import type { ScheduleRowView, ScheduleView } from "../schedule/scheduleView";
-import type { ResultCardView, ResultsView, ScoreSideView } from "../results/resultsView";
+import type { ViewButton } from "../core/views/view_parts";
+import type {
+  PoolCardView,
+  PoolSectionView,
+  PoolTeamView,
+  PoolsView,
+} from "../core/views/pools_view";
+import type { ScheduleRowView, ScheduleView } from "../core/views/schedule_view";
+import type { ResultCardView, ResultsView, ScoreSideView } from "../core/views/results_view";
 import type {
   StandingsBlockView,
   StandingsCardView,
   StandingsRowView,
   StandingsView,
-} from "../standings/standingsView";
+} from "../core/views/standings_view";
 import type {
   BracketColumnView,
   BracketView,
@@ -22,8 +27,25 @@ import type {
   PlayoffCardView,
   PlayoffSideView,
   PlayoffsView,
-} from "../playoffs/playoffsView";
-import { deskWithTeams, scheduledDesk } from "../testing/testDesk";
+} from "../core/views/playoffs_view";
+import type { ContextBarView } from "../core/views/context_bar_view";
+import type {
+  DivisionCardView,
+  DivisionSettingsView,
+  DivisionsView,
+} from "../core/views/divisions_view";
+import type { Heading } from "../core/views/heading_view";
+import type { HomeCard } from "../core/views/home_cards_view";
+import type {
+  OverviewFigure,
+  OverviewReason,
+  OverviewView,
+  WorkflowStep,
+} from "../core/views/overview_view";
+import type { SheetCardView, SheetsView } from "../core/views/score_sheets_view";
+import type { TeamGroupView, TeamRowView, TeamsView } from "../core/views/teams_view";
+import type { PanelView, ViewOption } from "../core/views/view_parts";
+import { deskWithTeams, openTestDesk, scheduledDesk } from "../testing/testDesk";
 
 let core: Core;
 beforeAll(async () => {
@@ -43,6 +65,8 @@ function membersOf(value: unknown): string[] {
 }
 
 const button = keysOf<ViewButton>({ label: true, command: true, args: true, primary: true });
+const panel = keysOf<PanelView>({ icon: true, heading: true, text: true, buttons: true });
+const option = keysOf<ViewOption>({ value: true, label: true });
 
 describe("the competition views match their TypeScript shapes", () => {
   it("on a scheduled day with results and brackets", async () => {
@@ -262,5 +286,206 @@ describe("the competition views match their TypeScript shapes", () => {
       ["standings", "Playoffs →", "playoffs"],
     ]);
     expect(desk.read("scheduleView").printLabel).toBe("");
+  });
+});
+
+describe("the setup views and the frame's views match their TypeScript shapes", () => {
+  it("before the first division exists", async () => {
+    const { desk } = await openTestDesk(core);
+    desk.navigateTo("divisions");
+    const divisions = desk.read("divisions");
+    expect(membersOf(divisions?.firstDivision)).toEqual(
+      keysOf<NonNullable<DivisionsView["firstDivision"]>>({
+        heading: true,
+        hint: true,
+        importText: true,
+      }),
+    );
+    desk.navigateTo("teams");
+    const teams = desk.read("teams");
+    expect(membersOf(teams?.emptyPanel)).toEqual(panel);
+    desk.navigateTo("pools");
+    const pools = desk.read("poolsView");
+    expect(membersOf(pools.panel)).toEqual(panel);
+  });
+
+  it("on a scheduled day of two divisions", async () => {
+    const { desk } = await scheduledDesk(core, {
+      Open: ["Aces", "Birdies", "Cobras", "Dinks"],
+      Senior: ["Eagles", "Falcons", "Gulls", "Herons"],
+    });
+    // A team added after the schedule gives the overview a reason to show.
+    desk.selectDivision(desk.tournament?.divisions[0]?.id ?? "");
+    desk.run("addTeam", { name: "Ibis" });
+    await desk.idle();
+
+    const cards = desk.read("homeCards", { tournaments: desk.list.tournaments });
+    expect(membersOf(cards[0])).toEqual(
+      keysOf<HomeCard>({
+        id: true,
+        date: true,
+        name: true,
+        location: true,
+        divisions: true,
+        teams: true,
+        courts: true,
+      }),
+    );
+    expect(membersOf(desk.read("heading"))).toEqual(
+      keysOf<Heading>({ name: true, date: true, location: true }),
+    );
+
+    desk.navigateTo("overview");
+    const overview = desk.read("overview");
+    expect(membersOf(overview)).toEqual(
+      keysOf<OverviewView>({
+        name: true,
+        location: true,
+        date: true,
+        figures: true,
+        workflow: true,
+        status: true,
+      }),
+    );
+    expect(membersOf(overview?.figures[0])).toEqual(
+      keysOf<OverviewFigure>({ label: true, value: true }),
+    );
+    expect(membersOf(overview?.workflow[0])).toEqual(
+      keysOf<WorkflowStep>({ step: true, label: true, section: true, done: true, mark: true }),
+    );
+    expect(membersOf(overview?.status)).toEqual(
+      keysOf<NonNullable<OverviewView["status"]>>({ reasons: true, empty: true }),
+    );
+    expect(membersOf(overview?.status?.reasons[0])).toEqual(
+      keysOf<OverviewReason>({ scope: true, id: true, heading: true, detail: true }),
+    );
+
+    desk.navigateTo("divisions");
+    const divisions = desk.read("divisions");
+    expect(membersOf(divisions)).toEqual(
+      keysOf<DivisionsView>({
+        cards: true,
+        nextButton: true,
+        importLabel: true,
+        firstDivision: true,
+      }),
+    );
+    expect(membersOf(divisions?.nextButton)).toEqual(button);
+    const current = divisions?.cards.find((card) => card.current);
+    expect(membersOf(current)).toEqual(
+      keysOf<DivisionCardView>({
+        id: true,
+        name: true,
+        teamCount: true,
+        teamCountText: true,
+        current: true,
+        settings: true,
+      }),
+    );
+    expect(membersOf(current?.settings)).toEqual(
+      keysOf<DivisionSettingsView>({
+        startTime: true,
+        warmupMinutes: true,
+        gameMinutes: true,
+        minimumRestMinutes: true,
+        poolCount: true,
+        poolCountMax: true,
+        poolRoundCount: true,
+        poolRoundHint: true,
+        playoffTeamCount: true,
+      }),
+    );
+
+    desk.navigateTo("teams");
+    desk.selectDivision(current?.id ?? "");
+    const teams = desk.read("teams");
+    expect(membersOf(teams)).toEqual(
+      keysOf<TeamsView>({
+        allDivisionsMode: true,
+        panel: true,
+        tournamentHasTeams: true,
+        toolbar: true,
+        emptyPanel: true,
+        importLabel: true,
+        addFirstLabel: true,
+        groups: true,
+        count: true,
+        rows: true,
+        moveOptions: true,
+      }),
+    );
+    expect(membersOf(teams?.toolbar)).toEqual(
+      keysOf<NonNullable<TeamsView["toolbar"]>>({
+        divisionName: true,
+        importTeams: true,
+        nextButton: true,
+      }),
+    );
+    const row = keysOf<TeamRowView>({
+      id: true,
+      position: true,
+      name: true,
+      poolName: true,
+      poolVisible: true,
+      divisionId: true,
+      moveLabel: true,
+    });
+    expect(membersOf(teams?.rows[0])).toEqual(row);
+    expect(membersOf(teams?.moveOptions[0])).toEqual(option);
+
+    desk.selectDivision("all");
+    const grouped = desk.read("teams");
+    expect(membersOf(grouped?.groups[0])).toEqual(
+      keysOf<TeamGroupView>({ divisionId: true, name: true, count: true, rows: true }),
+    );
+    expect(membersOf(grouped?.groups[0]?.rows[0])).toEqual(row);
+
+    const bar = desk.read("contextBar");
+    expect(membersOf(bar)).toEqual(
+      keysOf<ContextBarView>({
+        shown: true,
+        filter: true,
+        options: true,
+        count: true,
+        nextStep: true,
+        poolActions: true,
+        poolAction: true,
+        bracketRegeneration: true,
+        regenerate: true,
+        exportButton: true,
+      }),
+    );
+    expect(membersOf(bar?.options[0])).toEqual(option);
+    expect(membersOf(bar?.nextStep)).toEqual(
+      keysOf<NonNullable<ContextBarView["nextStep"]>>({ label: true, section: true }),
+    );
+
+    desk.navigateTo("sheets");
+    const sheets = desk.read("sheetsView", { round: "all" });
+    expect(membersOf(sheets)).toEqual(
+      keysOf<SheetsView>({
+        showHeader: true,
+        heading: true,
+        showActions: true,
+        round: true,
+        rounds: true,
+        printLabel: true,
+        nextButton: true,
+        cards: true,
+        cardCount: true,
+        panel: true,
+      }),
+    );
+    expect(membersOf(sheets.rounds[0])).toEqual(option);
+    expect(membersOf(sheets.cards[0])).toEqual(
+      keysOf<SheetCardView>({
+        id: true,
+        court: true,
+        time: true,
+        teamA: true,
+        teamB: true,
+        footer: true,
+      }),
+    );
   });
 });

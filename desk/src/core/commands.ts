@@ -5,27 +5,22 @@
 // something to tell the operator.
 import type { Tournament } from "./records";
 import type { DownloadFile } from "./files";
-import type { ImportReview } from "../import/review";
-import type { HomeCard } from "../home/homeCards";
-import type { PlayoffDrafts, PlayoffSide, PlayoffsView } from "../playoffs/playoffsView";
-import type { PoolsView } from "../pools/poolsView";
-import type { ResultsView } from "../results/resultsView";
-import type { ScheduleView } from "../schedule/scheduleView";
-import type { DivisionsView, OverviewView, TeamsView } from "../setup/setupViews";
-import type { SheetsView } from "../sheets/sheetsView";
-import type { ContextBarView, Heading } from "../shell/shellViews";
-import type { StandingsView } from "../standings/standingsView";
+import type { HomeCard } from "./views/home_cards_view";
+import type { ImportReview } from "./views/import_review";
+import type { PlayoffDrafts, PlayoffSide, PlayoffsView } from "./views/playoffs_view";
+import type { PoolsView } from "./views/pools_view";
+import type { ResultsView } from "./views/results_view";
+import type { ScheduleView } from "./views/schedule_view";
+import type { DivisionsView } from "./views/divisions_view";
+import type { OverviewView } from "./views/overview_view";
+import type { TeamsView } from "./views/teams_view";
+import type { SheetsView } from "./views/score_sheets_view";
+import type { ContextBarView } from "./views/context_bar_view";
+import type { Heading } from "./views/heading_view";
+import type { StandingsView } from "./views/standings_view";
 
 /** Arguments as they cross to the core: a JSON object. */
 export type DeskArgs = Record<string, unknown>;
-
-/** A button a core view offers: what it says and the command it runs. */
-export interface ViewButton {
-  label: string;
-  command: string;
-  args: DeskArgs;
-  primary: boolean;
-}
 
 /** A typed but unsaved pool score and its card message. */
 export interface PoolDraft {

@@ -3,7 +3,7 @@ import { render } from "svelte/server";
 import { loadCore, type Core } from "../core/core";
 import type { Desk } from "../state/desk.svelte";
 import PlayoffsScreen from "./PlayoffsScreen.svelte";
-import type { PlayoffCardView } from "./playoffsView";
+import type { PlayoffCardView } from "../core/views/playoffs_view";
 import { buttons, headings, pageText, scoreBoxes } from "./renderedHtml";
 import { typePlayoffScore } from "./scoreBox";
 import { bracketDesk, playoffCards } from "../testing/testDesk";

@@ -2,7 +2,7 @@ import { beforeAll, describe, expect, it } from "vitest";
 import { loadCore, type Core } from "../core/core";
 import type { Desk } from "../state/desk.svelte";
 import { enterPoolScore, restorePoolScore, type ScoreSide } from "./poolScores";
-import type { ResultCardView, ResultsView } from "./resultsView";
+import type { ResultCardView, ResultsView } from "../core/views/results_view";
 import { itemAt, matchOf, scheduledDesk } from "../testing/testDesk";
 
 let core: Core;

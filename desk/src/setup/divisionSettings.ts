@@ -2,7 +2,7 @@
 // is applied. The core stores what it decides from the text (at least 1
 // pool, 0 for an emptied minute field); the field then shows what was stored.
 import type { Desk } from "../state/desk.svelte";
-import type { DivisionSettingsView } from "./setupViews";
+import type { DivisionSettingsView } from "../core/views/divisions_view";
 
 export type SettingField = Exclude<keyof DivisionSettingsView, "poolCountMax" | "poolRoundHint">;
 

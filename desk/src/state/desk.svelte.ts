@@ -18,8 +18,8 @@ import {
   type CommandData,
   type CommandName,
   type PoolDraft,
-  type ViewButton,
 } from "../core/commands";
+import type { ViewButton } from "../core/views/view_parts";
 import {
   DESKTOP_BACKUP_LIMIT,
   StorageFullError,
@@ -42,7 +42,7 @@ import {
   reapplyChanges,
 } from "./conflicts";
 
-export type { PoolDraft, ViewButton } from "../core/commands";
+export type { PoolDraft } from "../core/commands";
 export type { DeskPlatform, DeskPorts } from "./ports";
 
 /** What the create form sends: the fields as typed. */

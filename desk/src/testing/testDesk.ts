@@ -9,7 +9,7 @@ import type { Match } from "../core/records";
 import { readBackupFile } from "../backup/backupReader";
 import { deliverPdf } from "../documents/deliverPdf";
 import { loadFontPack } from "../documents/fonts";
-import type { PlayoffCardView } from "../playoffs/playoffsView";
+import type { PlayoffCardView } from "../core/views/playoffs_view";
 import { Desk } from "../state/desk.svelte";
 import type { DeskPorts } from "../state/ports";
 import { MemoryRepository } from "../storage/testRepository";

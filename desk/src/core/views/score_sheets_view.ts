@@ -1,8 +1,7 @@
 // The shape of the core's "sheetsView": the header with the round chooser and
 // the print button, and one preview card per listed match, or the empty panel.
-import type { RoundOption } from "../results/resultsView";
-import type { ViewButton } from "../state/desk.svelte";
-import type { PanelView } from "../shell/ViewPanel.svelte";
+import type { RoundOption } from "./results_view";
+import type { PanelView, ViewButton } from "./view_parts";
 
 export interface SheetCardView {
   id: string;

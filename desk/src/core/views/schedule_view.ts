@@ -1,8 +1,6 @@
 // The shape of the core's "scheduleView": the top area (heading, Courts box,
 // Display picker, schedule action) and one row per displayed pool match.
-import type { ViewButton } from "../state/desk.svelte";
-import type { PanelView } from "../shell/ViewPanel.svelte";
-import type { RoundOption } from "../results/resultsView";
+import type { PanelView, ViewButton, ViewOption } from "./view_parts";
 
 export interface ScheduleRowView {
   matchId: string;
@@ -26,7 +24,7 @@ export interface ScheduleView {
   display: string;
   action: ViewButton | null;
   /** The Display picker's choices. */
-  displayOptions: RoundOption[];
+  displayOptions: ViewOption[];
   /** The print button's label; empty when there is no schedule to print. */
   printLabel: string;
   /** The step on to the score sheets; null when the screen offers none. */
@@ -36,14 +34,4 @@ export interface ScheduleView {
   /** How many rows are listed, also those past the limit. */
   rowCount: number;
   panel: PanelView | null;
-}
-
-/**
- * What "Find a team" says on the schedule: how many of the searched matches
- * are shown, and that played matches are searched too while the display
- * shows only the scheduled ones.
- */
-export function findStatus(view: ScheduleView, shown: number): string {
-  const counted = `${shown} of ${view.rowCount} shown`;
-  return view.display === "all" ? counted : `${counted}, completed matches included`;
 }

@@ -1,8 +1,7 @@
 // What the core's "standingsView" says the standings screen shows: a header,
 // the ranked table of every pool in scope (grouped by division when all
 // divisions are shown), or the empty-state panel.
-import type { ViewButton } from "../state/desk.svelte";
-import type { PanelView } from "../shell/ViewPanel.svelte";
+import type { PanelView, ViewButton } from "./view_parts";
 
 /** One team's line of a pool table; the differential is already written out. */
 export interface StandingsRowView {

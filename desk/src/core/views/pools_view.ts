@@ -1,7 +1,6 @@
 // The shape of the core's "poolsView": the pools action, which body to show,
 // and the pool cards, grouped by division.
-import type { ViewButton } from "../state/desk.svelte";
-import type { PanelView } from "../shell/ViewPanel.svelte";
+import type { PanelView, ViewButton, ViewOption } from "./view_parts";
 
 export interface PoolTeamView {
   teamId: string;
@@ -17,10 +16,8 @@ export interface PoolCardView {
   teams: PoolTeamView[];
 }
 
-export interface PoolOption {
-  value: string;
-  label: string;
-}
+/** A pool picker's choice. */
+export type PoolOption = ViewOption;
 
 /** A division's pool cards; heading and count only in all-divisions mode. */
 export interface PoolSectionView {

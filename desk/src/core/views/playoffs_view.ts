@@ -1,7 +1,6 @@
 // What the core's "playoffsView" says the playoffs screen shows: a header,
 // each division's bracket in columns of cards, or the empty-state panel.
-import type { ViewButton } from "../state/desk.svelte";
-import type { PanelView } from "../shell/ViewPanel.svelte";
+import type { PanelView, ViewButton } from "./view_parts";
 
 /** One side of a playoff card. */
 export interface PlayoffSideView {

@@ -1,7 +1,6 @@
 // The shape of the core's "resultsView": the round picker and one result card
 // per scheduled pool match of the round.
-import type { ViewButton } from "../state/desk.svelte";
-import type { PanelView } from "../shell/ViewPanel.svelte";
+import type { PanelView, ViewButton, ViewOption } from "./view_parts";
 
 export interface ScoreSideView {
   /** The team's players, joined with " / " on the card. */
@@ -30,10 +29,8 @@ export interface ResultCardView {
   footer: string;
 }
 
-export interface RoundOption {
-  value: string;
-  label: string;
-}
+/** A round picker's choice: "all" or a round number as text. */
+export type RoundOption = ViewOption;
 
 export interface ResultsView {
   showTop: boolean;

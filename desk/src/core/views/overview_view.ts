@@ -1,0 +1,31 @@
+// The shape of the core's "overview": the tournament's figures, the day's
+// workflow and, once pools exist, what the generations would change.
+
+export interface OverviewFigure {
+  label: string;
+  value: number;
+}
+
+export interface WorkflowStep {
+  step: number;
+  label: string;
+  section: string;
+  done: boolean;
+  mark: string;
+}
+
+export interface OverviewReason {
+  scope: string;
+  id: string;
+  heading: string;
+  detail: string;
+}
+
+export interface OverviewView {
+  name: string;
+  location: string;
+  date: string;
+  figures: OverviewFigure[];
+  workflow: WorkflowStep[];
+  status: { reasons: OverviewReason[]; empty: string } | null;
+}
