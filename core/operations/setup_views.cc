@@ -8,6 +8,7 @@
 #include "core/engine/review.h"
 #include "core/engine/round_balance.h"
 #include "core/model/dates.h"
+#include "core/model/match_state.h"
 #include "core/operations/display.h"
 #include "core/operations/playoffs_view.h"
 #include "core/operations/pools_view.h"
@@ -105,7 +106,7 @@ bool workflowDone(const Tournament& t, std::size_t step) {
         return m.scheduledStartTime.has_value() && !m.scheduledStartTime->empty();
       });
     case 4:
-      return anyMatch([](const Match& m) { return m.status == "completed"; });
+      return anyMatch([](const Match& m) { return isDecided(m); });
     default:
       return countOf(t.playoffMatches) > 0;
   }
