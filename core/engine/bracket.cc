@@ -5,6 +5,7 @@
 
 #include "core/engine/bracket_correction.h"
 #include "core/engine/bracket_pairing.h"
+#include "core/model/match_state.h"
 #include "core/text/utf8.h"
 
 namespace kovarra {
@@ -123,7 +124,7 @@ Result<std::vector<PlayoffMatch>> buildBracket(const Division& division,
     m.divisionId = division.id;
     m.matchType = "playoff";
     m.roundNumber = roundIndex + 1;
-    m.status = "scheduled";
+    markScheduled(m);
     m.stage = stage;
     m.bracketPosition = position;
     return m;
@@ -192,13 +193,13 @@ void advanceByes(std::vector<PlayoffMatch>& bracket) {
     moved = false;
     for (std::size_t i = 0; i < bracket.size(); ++i) {
       PlayoffMatch& m = bracket[i];
-      if (m.verbatim || !m.isBye.value_or(false) || m.winnerId || m.status == "completed") {
+      if (m.verbatim || !m.isBye.value_or(false) || m.winnerId || isDecided(m)) {
         continue;
       }
       const Text team = known(m.teamAId) ? m.teamAId : known(m.teamBId) ? m.teamBId : Text();
       if (!team) continue;
       m.winnerId = team;
-      m.status = "completed";
+      markDecided(m);
       const Text target = m.winnerAdvancesToId;
       const Text slot = m.winnerSlot;
       fillSlot(bracket, target, slot, *team);
@@ -213,10 +214,10 @@ Status recordPlayoffResult(std::vector<PlayoffMatch>& bracket, std::string_view 
   if (scoreA == scoreB) return Failure{kTied};
   PlayoffMatch* m = findMatch(bracket, matchId);
   if (!m || !known(m->teamAId) || !known(m->teamBId)) return Failure{kNotReady};
-  const Text previousWinner = m->status == "completed" ? m->winnerId : Text();
+  const Text previousWinner = isDecided(*m) ? m->winnerId : Text();
   m->scoreA = scoreA;
   m->scoreB = scoreB;
-  m->status = "completed";
+  markDecided(*m);
   const std::string winner = scoreA > scoreB ? *m->teamAId : *m->teamBId;
   const std::string loser = scoreA > scoreB ? *m->teamBId : *m->teamAId;
   m->winnerId = winner;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/engine/bracket.h"
+#include "core/model/match_state.h"
 
 namespace kovarra {
 
@@ -39,7 +40,7 @@ const PlayoffMatch* loserSource(std::vector<PlayoffMatch>& bracket, const Playof
 // A match decided without being played (a bye, or decided empty) has no
 // loser to send on.
 bool decidedWithoutLoser(const PlayoffMatch& match) {
-  return match.status == "completed" && !match.scoreA && !match.scoreB;
+  return isDecided(match) && !match.scoreA && !match.scoreB;
 }
 
 // Whether side A or B of `m` can never receive a team because the match that
@@ -80,12 +81,12 @@ void withdrawTeam(std::vector<PlayoffMatch>& bracket, const Text& targetId, cons
   if (!target) return;
   if (slot == "A") target->teamAId.reset();
   if (slot == "B") target->teamBId.reset();
-  if (target->status != "completed" && !target->winnerId) return;
+  if (!isDecided(*target) && !target->winnerId) return;
   if (target->scoreA || target->scoreB) cleared.push_back(target->id.value_or(""));
   target->scoreA.reset();
   target->scoreB.reset();
   target->winnerId.reset();
-  target->status = "scheduled";
+  markScheduled(*target);
   // Copies: the recursion may reach matches that share nothing with this one,
   // but the links are read before anything else changes.
   const Text winnerTo = target->winnerAdvancesToId;
@@ -97,18 +98,18 @@ void withdrawTeam(std::vector<PlayoffMatch>& bracket, const Text& targetId, cons
 }
 
 bool decidedEmpty(const PlayoffMatch& match) {
-  return match.status == "completed" && !known(match.winnerId) && !known(match.teamAId) &&
+  return isDecided(match) && !known(match.winnerId) && !known(match.teamAId) &&
          !known(match.teamBId);
 }
 
 bool advancePastEmptyMatches(std::vector<PlayoffMatch>& bracket) {
   bool moved = false;
   for (PlayoffMatch& m : bracket) {
-    if (m.verbatim || m.status == "completed" || m.winnerId) continue;
+    if (m.verbatim || isDecided(m) || m.winnerId) continue;
     if (m.isBye.value_or(false)) {
       // A first-round bye without any team advances nobody but is decided.
       if (known(m.teamAId) || known(m.teamBId)) continue;
-      m.status = "completed";
+      markDecided(m);
       moved = true;
       continue;
     }
@@ -117,14 +118,14 @@ bool advancePastEmptyMatches(std::vector<PlayoffMatch>& bracket) {
     if (emptyA) m.placeholderA = "BYE";
     if (emptyB) m.placeholderB = "BYE";
     if (emptyA && emptyB) {
-      m.status = "completed";
+      markDecided(m);
       moved = true;
       continue;
     }
     const Text team = emptyA ? m.teamBId : emptyB ? m.teamAId : Text();
     if (!known(team)) continue;
     m.winnerId = team;
-    m.status = "completed";
+    markDecided(m);
     const Text target = m.winnerAdvancesToId;
     const Text slot = m.winnerSlot;
     fillSlot(bracket, target, slot, *team);

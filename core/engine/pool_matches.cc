@@ -6,6 +6,7 @@
 #include "core/engine/pools.h"
 #include "core/engine/pools_division.h"
 #include "core/engine/round_robin.h"
+#include "core/model/match_state.h"
 
 namespace kovarra {
 
@@ -33,7 +34,7 @@ Result<std::vector<Match>> buildPoolMatches(const std::vector<std::string>& divi
           m.roundNumber = round.roundNumber;
           m.teamAId = pairing.teamAId;
           m.teamBId = pairing.teamBId;
-          m.status = "scheduled";
+          markScheduled(m);
           matches.push_back(std::move(m));
         }
       }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/model/match_state.h"
 #include "core/text/text_key.h"
 #include "core/text/utf8.h"
 
@@ -350,10 +351,7 @@ class PoolRanker {
   std::string key_;
 };
 
-bool decided(const Match& m) {
-  return m.status == "completed" && m.teamAId && m.teamBId && m.scoreA && m.scoreB &&
-         *m.scoreA != *m.scoreB;
-}
+bool decided(const Match& m) { return countsForStandings(m); }
 
 }  // namespace
 

@@ -94,7 +94,7 @@ struct Match : RecordExtras {
   Number roundNumber;
   Text teamAId;
   Text teamBId;
-  Text status;              // "scheduled" or "completed"
+  Text status;              // "scheduled" or "completed" (see match_state.h)
   Text scheduledStartTime;  // UTC instant, set with courtNumber
   Number courtNumber;
   Number scoreA;

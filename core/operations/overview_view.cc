@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/engine/review.h"
+#include "core/model/match_state.h"
 #include "core/operations/display.h"
 #include "core/operations/record_counts.h"
 #include "core/operations/view_writing.h"
@@ -46,7 +47,7 @@ bool workflowDone(const Tournament& t, std::size_t step) {
         return m.scheduledStartTime.has_value() && !m.scheduledStartTime->empty();
       });
     case 4:
-      return anyMatch([](const Match& m) { return m.status == "completed"; });
+      return anyMatch([](const Match& m) { return isDecided(m); });
     default:
       return countOf(t.playoffMatches) > 0;
   }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "core/model/match_state.h"
 #include "core/text/json_writer.h"
 
 namespace kovarra {
@@ -128,14 +129,14 @@ PoolScoreSave savePoolScore(const Tournament& t, const std::optional<PoolScoreDr
   if (!match) return save;
   const double a = *readPoolScore(save.draft.scoreA);
   const double b = *readPoolScore(save.draft.scoreB);
-  if (match->status == "completed" && match->scoreA == a && match->scoreB == b) return save;
+  if (isDecided(*match) && match->scoreA == a && match->scoreB == b) return save;
 
   std::vector<Match> matches = t.matches;
   for (Match& m : matches) {
     if (m.verbatim || m.id != matchId) continue;
     m.scoreA = a;
     m.scoreB = b;
-    m.status = "completed";
+    markDecided(m);
     break;
   }
   BracketRefresh refresh = refreshBracketAfterPoolResult(t, match->divisionId.value_or(""),

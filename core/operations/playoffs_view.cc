@@ -7,6 +7,7 @@
 
 #include "core/engine/pool_order.h"
 #include "core/model/dates.h"
+#include "core/model/match_state.h"
 #include "core/operations/display.h"
 #include "core/operations/view_scope.h"
 
@@ -46,9 +47,9 @@ PlayoffScope playoffScope(const DeskSession& session) {
   for (const Match& m : t.matches) {
     if (isPoolMatch(m) && inScope(m.divisionId)) scope.poolMatches.push_back(&m);
   }
-  scope.poolPlayCompleted = !scope.poolMatches.empty() &&
-                            std::all_of(scope.poolMatches.begin(), scope.poolMatches.end(),
-                                        [](const Match* m) { return m->status == "completed"; });
+  scope.poolPlayCompleted =
+      !scope.poolMatches.empty() && std::all_of(scope.poolMatches.begin(), scope.poolMatches.end(),
+                                                [](const Match* m) { return isDecided(*m); });
   bool pools = !scope.divisions.empty();
   bool matches = pools;
   bool scheduled = pools;
@@ -107,9 +108,9 @@ PlayoffSideView playoffSide(const TeamNames& names, const PlayoffMatch& m, bool 
 
 PlayoffCardView playoffCard(const TeamNames& names, const PlayoffMatch& m, bool finalsOnly,
                             std::string_view caption, const PlayoffDrafts& drafts) {
-  const bool completed = m.status == "completed";
+  const bool completed = isDecided(m);
   const bool drafted = drafts.find(m.id.value_or("")) != drafts.end();
-  const bool editable = drafted || (m.status == "scheduled" && m.teamAId && m.teamBId);
+  const bool editable = drafted || isPlayable(m);
   PlayoffCardView card;
   card.matchId = m.id.value_or("");
   card.caption = std::string(caption);
@@ -125,7 +126,7 @@ PlayoffCardView playoffCard(const TeamNames& names, const PlayoffMatch& m, bool 
   }
   const bool byeSide =
       m.isBye.value_or(false) || m.placeholderA == "BYE" || m.placeholderB == "BYE";
-  card.note = byeSide && m.status == "scheduled" ? "BYE advances automatically" : "";
+  card.note = byeSide && isScheduled(m) ? "BYE advances automatically" : "";
   return card;
 }
 
@@ -287,7 +288,7 @@ PlayoffsView playoffsView(const DeskSession& session) {
                        {Button{generate, "generateBrackets", "", true}}};
   } else if (scope.poolsReady && scope.scheduleReady) {
     std::size_t completed = 0;
-    for (const Match* m : scope.poolMatches) completed += m->status == "completed" ? 1 : 0;
+    for (const Match* m : scope.poolMatches) completed += isDecided(*m) ? 1 : 0;
     const std::string text =
         all ? "If the playoff bracket is built before pool play matches have completed it will "
               "continue to update as more scores are recorded in Enter results."

@@ -1,5 +1,6 @@
 #include "core/operations/result_card.h"
 
+#include "core/model/match_state.h"
 #include "core/text/json_writer.h"
 
 namespace kovarra {
@@ -12,7 +13,7 @@ std::string scoreText(const Number& score) { return score ? formatJsNumber(*scor
 
 ResultCardState resultCardState(const Match& match, const PoolScoreDraft* draft) {
   ResultCardState card;
-  const bool stored = match.status == "completed" && match.scoreA && match.scoreB;
+  const bool stored = isDecided(match) && match.scoreA && match.scoreB;
   card.boxA = draft ? draft->scoreA : scoreText(match.scoreA);
   card.boxB = draft ? draft->scoreB : scoreText(match.scoreB);
   card.message = draft ? draft->message : "";
@@ -21,7 +22,7 @@ ResultCardState resultCardState(const Match& match, const PoolScoreDraft* draft)
     const std::optional<double> b = readPoolScore(draft->scoreB);
     card.unsaved = !a || !b || *a != *match.scoreA || *b != *match.scoreB;
   }
-  card.completed = match.status == "completed" && !card.unsaved;
+  card.completed = isDecided(match) && !card.unsaved;
   if (card.unsaved) {
     card.stored = "Saved result: " + scoreText(match.scoreA) + " – " + scoreText(match.scoreB) +
                   ". Press Escape to bring it back.";

@@ -2,6 +2,7 @@
 
 #include "core/engine/pool_matches.h"
 #include "core/engine/review.h"
+#include "core/model/match_state.h"
 #include "core/operations/display.h"
 #include "core/operations/display_format.h"
 #include "core/operations/view_scope.h"
@@ -16,7 +17,7 @@ std::vector<ScheduleRow> scheduleRows(const Tournament& t,
   std::string previousTime;
   bool first = true;
   for (const Match* m : scheduled) {
-    const bool completed = m->status == "completed";
+    const bool completed = isDecided(*m);
     if (!withCompleted && completed) continue;
     if (rows.size() >= limit) break;
     const std::string time = formatClockTime(*m->scheduledStartTime);
@@ -41,7 +42,7 @@ std::vector<ScheduleRow> scheduleRows(const Tournament& t,
 std::size_t scheduleRowCount(const std::vector<const Match*>& scheduled, bool withCompleted) {
   if (withCompleted) return scheduled.size();
   std::size_t count = 0;
-  for (const Match* m : scheduled) count += m->status == "completed" ? 0 : 1;
+  for (const Match* m : scheduled) count += isDecided(*m) ? 0 : 1;
   return count;
 }
 
