@@ -162,6 +162,7 @@ describe("the competition views match their TypeScript shapes", () => {
         heading: true,
         nextButton: true,
         columns: true,
+        differentialNote: true,
         blocks: true,
         panel: true,
       }),
@@ -190,6 +191,7 @@ describe("the competition views match their TypeScript shapes", () => {
         pointsAgainst: true,
         differential: true,
         tone: true,
+        reason: true,
       }),
     );
 
