@@ -90,12 +90,12 @@ const timeCommand = ([section, name, steps = []]) => {
 
 const rows = [
   ["generateSchedule (whole tournament)", ["schedule", "generateSchedule"]],
-  ["standings (every pool)", ["standings", "standings"]],
+  ["standingsView (every pool)", ["standings", "standingsView"]],
   // Right after generating the schedule no pool has a result: every pool's
   // teams are tied and settled by their recorded draws.
   [
-    "standings (every pool, before results)",
-    ["standings", "standings", [["schedule", "generateSchedule"]]],
+    "standingsView (every pool, before results)",
+    ["standings", "standingsView", [["schedule", "generateSchedule"]]],
   ],
   ["reviewPools (every division)", ["pools", "reviewPools"]],
   ["reviewSchedule", ["schedule", "reviewSchedule"]],

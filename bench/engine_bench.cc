@@ -112,7 +112,7 @@ void BM_SessionGenerateSchedule(benchmark::State& state) {
 BENCHMARK(BM_SessionGenerateSchedule)->Unit(benchmark::kMillisecond);
 
 void BM_SessionStandingsAllDivisions(benchmark::State& state) {
-  sessionCommand(state, "standings", "standings");
+  sessionCommand(state, "standings", "standingsView");
 }
 BENCHMARK(BM_SessionStandingsAllDivisions)->Unit(benchmark::kMillisecond);
 
@@ -124,8 +124,8 @@ void BM_SessionStandingsBeforeResults(benchmark::State& state) {
   session.navigateTo("schedule");
   runSessionCommand(session, "generateSchedule", "{}");
   session.navigateTo("standings");
-  runSessionCommand(session, "standings", "{}");
-  for (auto _ : state) benchmark::DoNotOptimize(runSessionCommand(session, "standings", "{}"));
+  runSessionCommand(session, "standingsView", "{}");
+  for (auto _ : state) benchmark::DoNotOptimize(runSessionCommand(session, "standingsView", "{}"));
 }
 BENCHMARK(BM_SessionStandingsBeforeResults)->Unit(benchmark::kMillisecond);
 

@@ -91,6 +91,31 @@ function measureAfter(prepare, run, warmup, runs) {
   return times;
 }
 
+// Times each entry's `run` after `warmup` untimed rounds, one call of each
+// entry a round, the order rotating from round to round; returns the rows
+// with their sorted milliseconds and CPU time per call.
+function measureInterleaved(entries, warmup, runs) {
+  for (let i = 0; i < warmup; i += 1) for (const { run } of entries) run();
+  const times = entries.map(() => []);
+  const cpu = entries.map(() => 0);
+  for (let i = 0; i < runs; i += 1) {
+    for (let k = 0; k < entries.length; k += 1) {
+      const e = (i + k) % entries.length;
+      const cpuStart = process.cpuUsage();
+      const start = performance.now();
+      entries[e].run();
+      times[e].push(performance.now() - start);
+      const used = process.cpuUsage(cpuStart);
+      cpu[e] += (used.user + used.system) / 1000;
+    }
+  }
+  return entries.map(({ name }, e) => {
+    const sorted = times[e].sort((a, b) => a - b);
+    sorted.cpu = cpu[e] / runs;
+    return { name, times: sorted };
+  });
+}
+
 const { input, runs, warmup } = options(process.argv.slice(2));
 if (!existsSync(input)) {
   console.log(`No tournament to read at ${input}; skipping.`);
@@ -149,38 +174,35 @@ if (difference) {
 
 let sink = 0;
 const bytes = new TextEncoder().encode(text);
-const rows = [
-  {
-    name: "wasm parseTournamentExport (read + validate + canonical write)",
-    times: measure(
-      () => {
+// The three are timed in turns, one call of each a round (in a rotating
+// order), so that each sees the same machine load and the same heap: timed
+// one after another in blocks, V8's median moved by a millisecond and more
+// between runs with whether its collections of earlier parses fell inside
+// its block's timed calls.
+const rows = measureInterleaved(
+  [
+    {
+      name: "wasm parseTournamentExport (read + validate + canonical write)",
+      run: () => {
         sink += core.parseTournamentExport(text).value.length;
       },
-      warmup,
-      runs,
-    ),
-  },
-  {
-    name: "wasm parseTournamentExportBytes (the same, bytes in and out)",
-    times: measure(
-      () => {
+    },
+    {
+      name: "wasm parseTournamentExportBytes (the same, bytes in and out)",
+      run: () => {
         sink += core.parseTournamentExportBytes(bytes).value.length;
       },
-      warmup,
-      runs,
-    ),
-  },
-  {
-    name: "V8 JSON.stringify(JSON.parse(text))",
-    times: measure(
-      () => {
+    },
+    {
+      name: "V8 JSON.stringify(JSON.parse(text))",
+      run: () => {
         sink += JSON.stringify(JSON.parse(text)).length;
       },
-      warmup,
-      runs,
-    ),
-  },
-];
+    },
+  ],
+  warmup,
+  runs,
+);
 
 // The desk session's snapshots of the same record.
 const session = new core.Session();
@@ -257,7 +279,12 @@ for (const row of cells) console.log(line(row));
 
 const [wasm, wasmBytes, v8] = rows.map(({ times }) => times);
 const ratio = (times, q) => (quantile(times, q) / quantile(v8, q)).toFixed(2);
-console.log(`\nratio wasm / V8: ${ratio(wasm, 0.5)} at the median, ${ratio(wasm, 0.9)} at p90`);
+// The fastest runs are the ones no collection or other process disturbed:
+// their ratio moves least from run to run.
+const fastest = (times) => (times[0] / v8[0]).toFixed(2);
 console.log(
-  `ratio wasm (bytes) / V8: ${ratio(wasmBytes, 0.5)} at the median, ${ratio(wasmBytes, 0.9)} at p90`,
+  `\nratio wasm / V8: ${ratio(wasm, 0.5)} at the median, ${ratio(wasm, 0.9)} at p90, ${fastest(wasm)} at the fastest`,
+);
+console.log(
+  `ratio wasm (bytes) / V8: ${ratio(wasmBytes, 0.5)} at the median, ${ratio(wasmBytes, 0.9)} at p90, ${fastest(wasmBytes)} at the fastest`,
 );

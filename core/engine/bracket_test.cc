@@ -22,7 +22,7 @@ std::vector<PoolStandings> standingsOf(std::vector<int> sizes) {
   std::vector<PoolStandings> pools;
   for (std::size_t p = 0; p < sizes.size(); ++p) {
     const std::string letter(1, static_cast<char>('A' + p));
-    PoolStandings pool{"pool-" + letter, "Pool " + letter, {}};
+    PoolStandings pool{"pool-" + letter, "Pool " + letter, {}, {}};
     for (int r = 1; r <= sizes[p]; ++r) {
       StandingsRow row;
       row.teamId = letter + std::to_string(r);

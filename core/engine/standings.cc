@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <iterator>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -96,8 +97,11 @@ struct Line {
   double pointsFor = 0;
   double pointsAgainst = 0;
   double totalMargin = 0;
-  // The key of the step being ordered, and the position before it.
+  // The key of the step being ordered (part over games), and the position
+  // before it.
   double key = 0;
+  double part = 0;
+  int games = 0;
   int previous = 0;
   // Records against the teams of the group being split.
   int groupGames = 0;
@@ -133,7 +137,8 @@ class PoolRanker {
     for (int i = 0; i < n; ++i) order_[i] = i;
 
     poolId_ = pool.id ? std::string_view(*pool.id) : std::string_view();
-    splitByWinRatio(n);
+    separations_.assign(n > 0 ? n - 1 : 0, Separation{});
+    split(0, 0, n);
 
     PoolStandings out;
     out.poolId = pool.id.value_or("");
@@ -155,6 +160,7 @@ class PoolRanker {
       row.rank = pos + 1;
       out.rows.push_back(std::move(row));
     }
+    out.separations = separations_;
     return out;
   }
 
@@ -239,20 +245,23 @@ class PoolRanker {
     }
   }
 
+  // Sets a line's key for the step: `part` over `games`, 0 without games.
+  static void setKey(Line& l, double part, int games) {
+    l.part = part;
+    l.games = games;
+    l.key = ratio(part, games);
+  }
+
   // Step 1: win ratio over the whole pool.
-  void splitByWinRatio(int n) {
-    for (Line& l : lines_) l.key = ratio(l.wins, l.played);
-    orderByKey(0, n);
-    for (int r = 0; r < n;) {
-      const int end = runEnd(r, n);
-      splitByHeadToHead(r, end);
-      r = end;
+  void keyWinRatio(int b, int e) {
+    for (int i = b; i < e; ++i) {
+      Line& l = lines_[order_[i]];
+      setKey(l, l.wins, l.played);
     }
   }
 
   // Step 2: wins over games against the other teams of the step-1 group.
-  void splitByHeadToHead(int b, int e) {
-    if (e - b < 2) return;
+  void keyHeadToHead(int b, int e) {
     markGroup(b, e, true);
     for (const Meeting& m : meetings_) {
       Line& la = lines_[m.a];
@@ -264,35 +273,21 @@ class PoolRanker {
     }
     for (int i = b; i < e; ++i) {
       Line& l = lines_[order_[i]];
-      l.key = ratio(l.groupWins, l.groupGames);
+      setKey(l, l.groupWins, l.groupGames);
     }
     markGroup(b, e, false);
-    orderByKey(b, e);
-    for (int r = b; r < e;) {
-      const int end = runEnd(r, e);
-      splitByDifferential(r, end);
-      r = end;
-    }
   }
 
   // Step 3: average margin over all of the team's counted matches.
-  void splitByDifferential(int b, int e) {
-    if (e - b < 2) return;
+  void keyDifferential(int b, int e) {
     for (int i = b; i < e; ++i) {
       Line& l = lines_[order_[i]];
-      l.key = ratio(l.totalMargin, l.played);
-    }
-    orderByKey(b, e);
-    for (int r = b; r < e;) {
-      const int end = runEnd(r, e);
-      splitByMarginAgainstAbove(r, end);
-      r = end;
+      setKey(l, l.totalMargin, l.played);
     }
   }
 
   // Step 4: average margin against the row placed directly above the group.
-  void splitByMarginAgainstAbove(int b, int e) {
-    if (e - b < 2) return;
+  void keyMarginAgainstAbove(int b, int e) {
     markGroup(b, e, true);
     if (b > 0) {
       const int above = order_[b - 1];
@@ -308,20 +303,13 @@ class PoolRanker {
     }
     for (int i = b; i < e; ++i) {
       Line& l = lines_[order_[i]];
-      l.key = ratio(l.groupMargin, l.groupGames);
+      setKey(l, l.groupMargin, l.groupGames);
     }
     markGroup(b, e, false);
-    orderByKey(b, e);
-    for (int r = b; r < e;) {
-      const int end = runEnd(r, e);
-      orderByDraw(r, end);
-      r = end;
-    }
   }
 
   // Step 5: the recorded draws of the group, drawn first where missing.
-  void orderByDraw(int b, int e) {
-    if (e - b < 2) return;
+  void keyDraw(int b, int e) {
     sortedIds_.assign(order_.begin() + b, order_.begin() + e);
     std::sort(sortedIds_.begin(), sortedIds_.end(), [this](int x, int y) {
       return compareUtf16(*lines_[x].teamId, *lines_[y].teamId) < 0;
@@ -337,9 +325,63 @@ class PoolRanker {
       key_.resize(groupLength);
       key_ += ':';
       key_ += *lines_[i].teamId;
-      lines_[i].key = book_.valueOf(key_);
+      Line& l = lines_[i];
+      l.key = book_.valueOf(key_);
+      l.part = 0;
+      l.games = 0;
     }
+  }
+
+  // One step of the cascade: what it is, and how it keys the rows of a group.
+  struct Step {
+    StandingsStep step;
+    void (PoolRanker::*key)(int b, int e);
+  };
+  static constexpr Step kCascade[] = {
+      {StandingsStep::kWinRatio, &PoolRanker::keyWinRatio},
+      {StandingsStep::kHeadToHead, &PoolRanker::keyHeadToHead},
+      {StandingsStep::kDifferential, &PoolRanker::keyDifferential},
+      {StandingsStep::kMarginAgainstAbove, &PoolRanker::keyMarginAgainstAbove},
+      {StandingsStep::kDraw, &PoolRanker::keyDraw},
+  };
+  static constexpr int kSteps = static_cast<int>(std::size(kCascade));
+
+  // Records that the step put the row at position `pos` - 1 above the one
+  // at `pos`, with the values it compared.
+  void separate(int pos, const Step& step, int groupStart) {
+    const Line& above = lines_[order_[pos - 1]];
+    const Line& below = lines_[order_[pos]];
+    Separation& s = separations_[pos - 1];
+    s.step = step.step;
+    s.above = StepValue{above.key, above.part, above.games};
+    s.below = StepValue{below.key, below.part, below.games};
+    s.reference = step.step == StandingsStep::kMarginAgainstAbove ? groupStart - 1 : -1;
+  }
+
+  // Orders the group order_[b, e) by step `s` of the cascade and splits it
+  // into runs of equal keys, each run ordered by the next step. Rows the last
+  // step leaves equal stay in their order, still recorded as its doing.
+  void split(int s, int b, int e) {
+    if (e - b < 2 && s > 0) return;
+    const Step& step = kCascade[s];
+    (this->*step.key)(b, e);
     orderByKey(b, e);
+    const bool last = s + 1 == kSteps;
+    // The runs' borders first: the next steps overwrite the keys they read.
+    for (int r = b; r < e;) {
+      const int end = runEnd(r, e);
+      if (r > b) separate(r, step, b);
+      if (last) {
+        for (int i = r + 1; i < end; ++i) separate(i, step, b);
+      }
+      r = end;
+    }
+    if (last) return;
+    for (int r = b; r < e;) {
+      const int end = runEnd(r, e);
+      split(s + 1, r, end);
+      r = end;
+    }
   }
 
   DrawBook& book_;
@@ -349,6 +391,7 @@ class PoolRanker {
   std::vector<int> order_;
   std::vector<int> sortedIds_;
   std::string key_;
+  std::vector<Separation> separations_;
 };
 
 bool decided(const Match& m) { return countsForStandings(m); }

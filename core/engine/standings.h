@@ -2,7 +2,9 @@
 // matches, with no two teams sharing a rank. The cascade is win ratio,
 // head-to-head ratio within the tied group, average margin, average margin
 // against the team placed directly above, and finally a recorded random draw,
-// kept in the tournament so a tie is always settled the same way.
+// kept in the tournament so a tie is always settled the same way. Beside the
+// rows, each pool keeps what separated every two rows that follow each
+// other: the step that did and the two values it compared.
 #pragma once
 
 #include <string>
@@ -28,10 +30,40 @@ struct StandingsRow {
   int rank = 0;             // 1-based, unique within the pool
 };
 
+// The steps of the cascade, in the order they apply.
+enum class StandingsStep {
+  kWinRatio,            // wins over counted matches
+  kHeadToHead,          // wins over games against the teams of the win-ratio group
+  kDifferential,        // average margin over all counted matches
+  kMarginAgainstAbove,  // average margin against the row placed directly above the group
+  kDraw,                // the recorded draw
+};
+
+// One row's value at a step: `part` over `games` (0 without games), or, for
+// the draw, the recorded number alone (part and games 0).
+struct StepValue {
+  double value = 0;
+  double part = 0;  // wins, or total margin
+  int games = 0;
+};
+
+// What placed a row above the next one: the first step at which their values
+// differ (or the draw, which always decides).
+struct Separation {
+  StandingsStep step = StandingsStep::kWinRatio;
+  StepValue above;  // the upper row's value at that step
+  StepValue below;  // the lower row's value
+  // For kMarginAgainstAbove, the index in rows of the row both were
+  // measured against; -1 otherwise.
+  int reference = -1;
+};
+
 struct PoolStandings {
   std::string poolId;
   std::string poolName;
   std::vector<StandingsRow> rows;  // rank 1 first
+  // separations[i] is what put rows[i] above rows[i + 1].
+  std::vector<Separation> separations;
 };
 
 struct StandingsResult {

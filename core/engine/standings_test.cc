@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -429,6 +430,113 @@ TEST(Standings, KeysWithinTheToleranceAreEqual) {
   EXPECT_EQ(drawKeys(s.draws), (std::vector<std::string>{"p:x:y", "p:x:y:x", "p:x:y:y"}));
 }
 
+// ---- What separated each two rows.
+
+// "step above/below" for each pair of rows: the step's name and the two
+// values as part/games (or the drawn number), with the reference row's rank
+// for the margin against the row above.
+std::vector<std::string> separations(const PoolStandings& p) {
+  const auto value = [](const StepValue& v, StandingsStep step) {
+    std::ostringstream out;
+    if (step == StandingsStep::kDraw) {
+      out << v.value;
+    } else {
+      out << v.part << "/" << v.games;
+    }
+    return out.str();
+  };
+  static const char* const kNames[] = {"win ratio", "head-to-head", "differential", "against above",
+                                       "draw"};
+  std::vector<std::string> out;
+  for (const Separation& s : p.separations) {
+    std::string line = std::string(kNames[static_cast<int>(s.step)]) + " " +
+                       value(s.above, s.step) + " " + value(s.below, s.step);
+    if (s.reference >= 0) line += " vs #" + std::to_string(s.reference + 1);
+    out.push_back(line);
+  }
+  return out;
+}
+
+TEST(StandingsSeparations, EachPairOfRowsKeepsTheStepThatPartedItAndTheValuesCompared) {
+  struct Case {
+    const char* name;
+    Record record;
+    RandomSource random;
+    std::vector<std::string> expected;
+  };
+  std::vector<Case> cases;
+  {
+    // The first worked example: Aces alone on win ratio, the three 1-2
+    // teams level on head-to-head (one win each of their two) and parted by
+    // average margin.
+    Record r;
+    r.pool("p");
+    for (const char* t : {"Aces", "Birdies", "Cobras", "Dinks"}) r.member("p", t);
+    r.result("p", "Aces", 11, "Birdies", 6);
+    r.result("p", "Cobras", 4, "Aces", 11);
+    r.result("p", "Aces", 11, "Dinks", 9);
+    r.result("p", "Birdies", 11, "Cobras", 9);
+    r.result("p", "Cobras", 11, "Dinks", 3);
+    r.result("p", "Birdies", 8, "Dinks", 11);
+    cases.push_back({"average margin",
+                     r,
+                     noDraws(),
+                     {"win ratio 3/3 1/3", "differential -1/3 -6/3", "differential -6/3 -7/3"}});
+  }
+  {
+    // The second worked example: Cobras and Birdies level to the third
+    // step, parted by their margins against Aces, the row above them.
+    Record r;
+    r.pool("p");
+    for (const char* t : {"Aces", "Birdies", "Cobras"}) r.member("p", t);
+    r.result("p", "Aces", 11, "Birdies", 1);
+    r.result("p", "Aces", 11, "Birdies", 1);
+    r.result("p", "Aces", 11, "Cobras", 9);
+    r.result("p", "Aces", 11, "Cobras", 9);
+    r.result("p", "Birdies", 11, "Cobras", 1);
+    r.result("p", "Cobras", 11, "Birdies", 9);
+    cases.push_back({"margin against the row above",
+                     r,
+                     noDraws(),
+                     {"win ratio 4/4 1/4", "against above -4/2 -20/2 vs #1"}});
+  }
+  {
+    // b and a are both 1-1; b won their meeting.
+    Record r;
+    r.pool("p");
+    for (const char* t : {"a", "b", "c", "d"}) r.member("p", t);
+    r.result("p", "b", 11, "a", 9);
+    r.result("p", "a", 11, "d", 0);
+    r.result("p", "c", 11, "b", 0);
+    cases.push_back({"head-to-head",
+                     r,
+                     noDraws(),
+                     {"win ratio 1/1 1/2", "head-to-head 1/1 0/1", "win ratio 1/2 0/1"}});
+  }
+  {
+    // A circle of equal margins: level on every step, ordered by the draw
+    // (c 0.9, a 0.3, b 0.1).
+    Record r;
+    r.pool("p");
+    for (const char* t : {"a", "b", "c"}) r.member("p", t);
+    r.result("p", "a", 11, "b", 5);
+    r.result("p", "b", 11, "c", 5);
+    r.result("p", "c", 11, "a", 5);
+    cases.push_back({"draw", r, scripted({0.5, 0.3, 0.1, 0.9}), {"draw 0.9 0.3", "draw 0.3 0.1"}});
+  }
+  {
+    Record r;
+    r.pool("p");
+    r.member("p", "solo");
+    cases.push_back({"one team", r, noDraws(), {}});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const StandingsResult s = c.record.standings({}, c.random);
+    EXPECT_EQ(separations(s.pools[0]), c.expected);
+  }
+}
+
 // ---- Properties over generated pools.
 
 struct Generated {
@@ -509,12 +617,40 @@ TEST(StandingsProperties, RanksAreUniqueAndFollowTheCascade) {
       const StandingsRow& above = rows[i - 1];
       const StandingsRow& below = rows[i];
       SCOPED_TRACE(above.teamId + " above " + below.teamId);
+      // The recorded separation names the first step at which they differ.
+      const Separation& separation = s.pools[0].separations[i - 1];
       EXPECT_GT(winRatio(above), winRatio(below) - 1e-9);
-      if (std::fabs(winRatio(above) - winRatio(below)) >= 1e-9) continue;
+      if (std::fabs(winRatio(above) - winRatio(below)) >= 1e-9) {
+        EXPECT_EQ(separation.step, StandingsStep::kWinRatio);
+        EXPECT_DOUBLE_EQ(separation.above.value, winRatio(above));
+        EXPECT_DOUBLE_EQ(separation.below.value, winRatio(below));
+        continue;
+      }
+      EXPECT_NE(separation.step, StandingsStep::kWinRatio);
       EXPECT_GT(headToHead(above.teamId), headToHead(below.teamId) - 1e-9);
-      if (std::fabs(headToHead(above.teamId) - headToHead(below.teamId)) >= 1e-9) continue;
+      if (std::fabs(headToHead(above.teamId) - headToHead(below.teamId)) >= 1e-9) {
+        EXPECT_EQ(separation.step, StandingsStep::kHeadToHead);
+        EXPECT_DOUBLE_EQ(separation.above.value, headToHead(above.teamId));
+        EXPECT_DOUBLE_EQ(separation.below.value, headToHead(below.teamId));
+        continue;
+      }
+      EXPECT_NE(separation.step, StandingsStep::kHeadToHead);
       EXPECT_GT(above.differential, below.differential - 1e-9);
+      if (std::fabs(above.differential - below.differential) >= 1e-9) {
+        EXPECT_EQ(separation.step, StandingsStep::kDifferential);
+        EXPECT_DOUBLE_EQ(separation.above.value, above.differential);
+        EXPECT_DOUBLE_EQ(separation.below.value, below.differential);
+        continue;
+      }
+      EXPECT_TRUE(separation.step == StandingsStep::kMarginAgainstAbove ||
+                  separation.step == StandingsStep::kDraw);
+      if (separation.step == StandingsStep::kMarginAgainstAbove) {
+        ASSERT_GE(separation.reference, 0);
+        EXPECT_LT(separation.reference, static_cast<int>(i) - 1);
+        EXPECT_GT(separation.above.value, separation.below.value);
+      }
     }
+    EXPECT_EQ(s.pools[0].separations.size(), rows.size() - 1);
   }
 }
 

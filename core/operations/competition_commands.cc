@@ -7,13 +7,11 @@
 #include <utility>
 
 #include "core/engine/review.h"
-#include "core/engine/standings.h"
 #include "core/model/validate.h"
 #include "core/operations/playoff_operations.h"
 #include "core/operations/pool_operations.h"
 #include "core/operations/schedule_operations.h"
 #include "core/operations/session_answer.h"
-#include "core/operations/standings_operations.h"
 #include "core/text/json_writer.h"
 
 namespace kovarra {
@@ -31,45 +29,6 @@ void writeReasons(JsonWriter& w, const std::vector<ChangeReason>& reasons) {
     w.string(r.title);
     w.key("detail");
     w.string(r.detail);
-    w.endObject();
-  }
-  w.endArray();
-}
-
-// Each pool's rows; a row's pool is the pool it is listed under.
-void writeStandings(JsonWriter& w, const std::vector<PoolStandings>& pools) {
-  w.beginArray();
-  for (const PoolStandings& p : pools) {
-    w.beginObject();
-    w.key("poolId");
-    w.string(p.poolId);
-    w.key("poolName");
-    w.string(p.poolName);
-    w.key("rows");
-    w.beginArray();
-    for (const StandingsRow& r : p.rows) {
-      w.beginObject();
-      w.key("teamId");
-      w.string(r.teamId);
-      w.key("teamName");
-      w.string(r.teamName);
-      w.key("played");
-      w.number(r.played);
-      w.key("wins");
-      w.number(r.wins);
-      w.key("losses");
-      w.number(r.losses);
-      w.key("pointsFor");
-      w.number(r.pointsFor);
-      w.key("pointsAgainst");
-      w.number(r.pointsAgainst);
-      w.key("differential");
-      w.number(r.differential);
-      w.key("rank");
-      w.number(r.rank);
-      w.endObject();
-    }
-    w.endArray();
     w.endObject();
   }
   w.endArray();
@@ -198,27 +157,6 @@ Answer clearDraftsCommand(DeskSession& session, const json::object&) {
   return Answer{};
 }
 
-Answer draftsCommand(DeskSession& session, const json::object&) {
-  Answer a;
-  a.data = draftsData(session);
-  return a;
-}
-
-// Ranks the pools in view, recording any new draw first (a change, saved).
-Answer standingsCommand(DeskSession& session, const json::object&) {
-  if (!session.isOpen()) return notOpen();
-  StandingsResult result = standingsForDisplay(session.tournament(), session.divisionScope(),
-                                               session.environment().random);
-  Answer a;
-  if (std::optional<Tournament> withDraws =
-          recordStandingsDraws(session.tournament(), result.draws)) {
-    session.replace(std::move(*withDraws));
-    a.changed = true;
-  }
-  a.data = [pools = std::move(result.pools)](JsonWriter& w) { writeStandings(w, pools); };
-  return a;
-}
-
 Answer reviewPoolsCommand(DeskSession& session, const json::object&) {
   if (!session.isOpen()) return notOpen();
   PoolReview review =
@@ -283,9 +221,7 @@ constexpr SessionCommand kCompetitionCommands[] = {
     {"playoffScoreInput", playoffScoreInputCommand},
     {"editPlayoff", editPlayoffCommand},
     {"savePlayoff", savePlayoffCommand, savePlayoffAsk},
-    {"drafts", draftsCommand},
     {"clearDrafts", clearDraftsCommand},
-    {"standings", standingsCommand},
     {"reviewPools", reviewPoolsCommand},
     {"reviewSchedule", reviewScheduleCommand},
 };

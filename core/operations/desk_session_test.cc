@@ -160,16 +160,20 @@ TEST(SessionCommands, AWholeDayRunsThroughTheCommands) {
   s.replace(withResults);
 
   run(s, "navigateTo", R"({"section":"standings"})");
-  a = run(s, "standings");
-  ASSERT_EQ(a.at("data").as_array().size(), 2u);
-  for (const json::value& pool : a.at("data").as_array()) {
+  a = run(s, "standingsView");
+  std::vector<json::value> cards;
+  for (const json::value& block : a.at("data").at("blocks").as_array()) {
+    for (const json::value& card : block.at("cards").as_array()) cards.push_back(card);
+  }
+  ASSERT_EQ(cards.size(), 2u);
+  for (const json::value& card : cards) {
     std::vector<double> ranks;
-    for (const json::value& row : pool.at("rows").as_array())
+    for (const json::value& row : card.at("rows").as_array())
       ranks.push_back(row.at("rank").to_number<double>());
     for (std::size_t i = 0; i < ranks.size(); ++i) EXPECT_EQ(ranks[i], static_cast<double>(i + 1));
   }
-  // The same standings again record no new draw.
-  EXPECT_FALSE(run(s, "standings").at("changed").as_bool());
+  // Reading the standings again records no new draw.
+  EXPECT_FALSE(run(s, "standingsView").at("changed").as_bool());
 
   run(s, "navigateTo", R"({"section":"playoffs"})");
   a = run(s, "generateBrackets");

@@ -288,10 +288,10 @@ TEST(PlayCommands, StandingsDrawsAreSettledOnArrivalAndTheViewFormatsTheDifferen
 TEST(PlayCommands, ReadingAnyViewLeavesTheRecordByteIdentical) {
   constexpr std::string_view kSections[] = {"overview", "divisions", "teams",     "pools",
                                             "schedule", "results",   "standings", "playoffs"};
-  constexpr std::string_view kViews[] = {
-      "poolsView",  "scheduleView", "resultsView",   "standingsView", "playoffsView",
-      "contextBar", "heading",      "overview",      "divisions",     "teams",
-      "drafts",     "reviewPools",  "reviewSchedule"};
+  constexpr std::string_view kViews[] = {"poolsView",     "scheduleView", "resultsView",
+                                         "standingsView", "playoffsView", "contextBar",
+                                         "heading",       "overview",     "divisions",
+                                         "teams",         "reviewPools",  "reviewSchedule"};
   DeskSession s(environment());
   scheduledDay(s);
   typeResult(s, "o1", "o2", 11, 6);

@@ -52,11 +52,11 @@ TEST(RunSessionCommand, AnswersIntoAnAsciiWriterTheValueOfItsCanonicalText) {
       {"navigateTo", R"({"section": "pools"})"},
       {"generatePools", "{}"},
       {"navigateTo", R"({"section": "standings"})"},
-      {"standings", "{}"},
+      {"standingsView", "{}"},
       {"renameTeam", R"({"teamId": "e", "name": "Zo\u00eb \ud83c\udfd3"})"},
-      {"standings", "{}"},
+      {"standingsView", "{}"},
       {"backupFile", "{}"},
-      {"standings", "[]", true},  // malformed arguments: the answer carries the sentence
+      {"standingsView", "[]", true},  // malformed arguments: the answer carries the sentence
   };
   // Two sessions drawing the same values: one answers texts, the other
   // writes into one ASCII writer, reused from answer to answer.
@@ -72,7 +72,7 @@ TEST(RunSessionCommand, AnswersIntoAnAsciiWriterTheValueOfItsCanonicalText) {
     EXPECT_EQ(json::parse(ascii), answer) << step.name;
     EXPECT_EQ(answer.at("error").as_string().empty(), !step.fails) << step.name << ": " << text;
   }
-  EXPECT_FALSE(allAscii(runSessionCommand(canonical, "standings", "{}")));
+  EXPECT_FALSE(allAscii(runSessionCommand(canonical, "standingsView", "{}")));
 }
 
 }  // namespace

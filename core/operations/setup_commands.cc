@@ -1,7 +1,6 @@
 // The desk commands of tournament setup: creating, restoring and backing up
-// tournaments, divisions, teams and their settings, the shared display
-// helpers, and what the home, overview, divisions and teams screens and the
-// context bar show.
+// tournaments, divisions, teams and their settings, and what the home,
+// overview, divisions and teams screens and the context bar show.
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <cmath>
@@ -278,71 +277,6 @@ Answer teamsCommand(DeskSession& session, const json::object&) {
   return withData([view = teamsView(session)](JsonWriter& w) { writeTeamsView(w, view); });
 }
 
-// --- Display helpers ---
-
-Answer textData(std::string text) {
-  return withData([text = std::move(text)](JsonWriter& w) { w.string(text); });
-}
-
-Answer formatTournamentDateCommand(DeskSession&, const json::object& args) {
-  return textData(formatTournamentDate(textArg(args, "date")));
-}
-
-// One clock time ("instant"), or a list of them ("instants"; an entry that is
-// not text shows "—").
-Answer formatClockTimeCommand(DeskSession&, const json::object& args) {
-  const json::value* list = args.if_contains("instants");
-  if (!list || !list->is_array()) return textData(formatClockTime(textArg(args, "instant")));
-  std::vector<std::string> times;
-  for (const json::value& v : list->get_array()) {
-    times.push_back(v.is_string() ? formatClockTime(std::string_view(v.get_string())) : "—");
-  }
-  return withData([times = std::move(times)](JsonWriter& w) {
-    w.beginArray();
-    for (const std::string& s : times) w.string(s);
-    w.endArray();
-  });
-}
-
-Answer teamNameCommand(DeskSession& session, const json::object& args) {
-  if (!session.isOpen()) return textData("TBD");
-  return textData(teamName(session.tournament(), textArg(args, "teamId")));
-}
-
-// The parts of "name", or of the name of the team "teamId" when no name is
-// given.
-Answer teamNamePartsCommand(DeskSession& session, const json::object& args) {
-  std::string name = textArg(args, "name");
-  if (!args.contains("name")) {
-    name = session.isOpen() ? teamName(session.tournament(), textArg(args, "teamId")) : "TBD";
-  }
-  return withData([parts = teamNameParts(name)](JsonWriter& w) {
-    w.beginArray();
-    for (const std::string& p : parts) w.string(p);
-    w.endArray();
-  });
-}
-
-Answer divisionNameCommand(DeskSession& session, const json::object& args) {
-  if (!session.isOpen()) return textData("Unassigned");
-  return textData(divisionName(session.tournament(), textArg(args, "divisionId")));
-}
-
-// The label of the pool or playoff match "matchId"; empty text when there is
-// none.
-Answer matchLabelCommand(DeskSession& session, const json::object& args) {
-  if (!session.isOpen()) return textData("");
-  const Tournament& t = session.tournament();
-  const std::string id = textArg(args, "matchId");
-  for (const Match& m : t.matches) {
-    if (!m.verbatim && m.id == id) return textData(matchLabel(t, m));
-  }
-  for (const PlayoffMatch& m : t.playoffMatches) {
-    if (!m.verbatim && m.id == id) return textData(matchLabel(m));
-  }
-  return textData("");
-}
-
 constexpr SessionCommand kSetupCommands[] = {
     {"createTournament", createTournamentCommand},
     {"openCreated", openCreatedCommand},
@@ -364,12 +298,6 @@ constexpr SessionCommand kSetupCommands[] = {
     {"contextBar", contextBarCommand},
     {"divisions", divisionsCommand},
     {"teams", teamsCommand},
-    {"formatTournamentDate", formatTournamentDateCommand},
-    {"formatClockTime", formatClockTimeCommand},
-    {"teamName", teamNameCommand},
-    {"teamNameParts", teamNamePartsCommand},
-    {"divisionName", divisionNameCommand},
-    {"matchLabel", matchLabelCommand},
 };
 
 }  // namespace

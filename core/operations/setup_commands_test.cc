@@ -275,38 +275,5 @@ TEST(SetupCommands, RemovingATeamAsksWhenItPlaysAPoolMatch) {
   EXPECT_TRUE(snapshot(s).at("matches").as_array().empty());
 }
 
-// --- Display helpers ---
-
-TEST(DisplayCommands, AnswerTheHelpersByIdentifierWithTheirFallbacks) {
-  Tournament t = desk();
-  Match m;
-  m.id = "mw";
-  m.poolId = "pw";
-  m.roundNumber = 2;
-  t.matches.push_back(m);
-  PlayoffMatch f;
-  f.id = "f";
-  f.stage = "Third Place";
-  t.playoffMatches.push_back(f);
-  DeskSession s = opened(t);
-  EXPECT_EQ(run(s, "teamName", {{"teamId", "w1"}}).at("data"), "Ann / Bo");
-  EXPECT_EQ(run(s, "teamName", {{"teamId", "zz"}}).at("data"), "TBD");
-  EXPECT_EQ(run(s, "divisionName", {{"divisionId", "zz"}}).at("data"), "Unassigned");
-  EXPECT_EQ(run(s, "teamNameParts", {{"teamId", "w2"}}).at("data"),
-            json::parse(R"(["Cat", "Di"])"));
-  EXPECT_EQ(run(s, "teamNameParts", {{"name", " A /  / B "}}).at("data"),
-            json::parse(R"(["A", "B"])"));
-  EXPECT_EQ(run(s, "matchLabel", {{"matchId", "mw"}}).at("data"), "Pool A · Round 2");
-  EXPECT_EQ(run(s, "matchLabel", {{"matchId", "f"}}).at("data"), "Third Place");
-  EXPECT_EQ(run(s, "formatTournamentDate", {{"date", "2025-03-09"}}).at("data"), "Mar 9, 2025");
-  EXPECT_EQ(run(s, "formatClockTime", {{"instant", "2025-05-03T14:05:00.000Z"}}).at("data"),
-            "9:05 AM");
-  EXPECT_EQ(run(s, "formatClockTime",
-                {{"instants", json::array{"2025-05-03T17:00:00.000Z", nullptr, "",
-                                          "2025-05-03T05:30:00.000Z"}}})
-                .at("data"),
-            json::parse(R"(["12:00 PM", "—", "—", "12:30 AM"])"));
-}
-
 }  // namespace
 }  // namespace kovarra

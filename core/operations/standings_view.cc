@@ -2,6 +2,7 @@
 
 #include "core/engine/pool_order.h"
 #include "core/operations/display_format.h"
+#include "core/operations/standings_reasons.h"
 #include "core/operations/view_scope.h"
 
 namespace kovarra {
@@ -16,11 +17,14 @@ StandingsCard standingsCard(const PoolStandings& pool) {
                      pool.poolName,
                      formatCount(played / 2.0) + " matches played",
                      {}};
-  for (const StandingsRow& r : pool.rows) {
-    card.rows.push_back(StandingsLine{
-        static_cast<double>(r.rank), r.teamId, r.teamName, static_cast<double>(r.wins),
-        static_cast<double>(r.losses), r.pointsFor, r.pointsAgainst,
-        formatDifferential(r.differential), differentialTone(r.differential)});
+  std::vector<std::string> reasons = tieBreakReasons(pool);
+  for (std::size_t i = 0; i < pool.rows.size(); ++i) {
+    const StandingsRow& r = pool.rows[i];
+    card.rows.push_back(StandingsLine{static_cast<double>(r.rank), r.teamId, r.teamName,
+                                      static_cast<double>(r.wins), static_cast<double>(r.losses),
+                                      r.pointsFor, r.pointsAgainst,
+                                      formatDifferential(r.differential),
+                                      differentialTone(r.differential), std::move(reasons[i])});
   }
   return card;
 }
@@ -59,6 +63,7 @@ void writeStandingsCard(JsonWriter& w, const StandingsCard& card) {
     numberField(w, "pointsAgainst", r.pointsAgainst);
     textField(w, "differential", r.differential);
     textField(w, "tone", r.tone);
+    textField(w, "reason", r.reason);
     w.endObject();
   }
   w.endArray();
@@ -90,6 +95,7 @@ StandingsView standingsView(const DeskSession& session, const std::vector<PoolSt
   view.heading = currentHasPool ? current->name.value_or("") : "";
   if (!anyDivision) view.nextButton = nextStep("Playoffs →", "playoffs");
   view.columns = {"#", "Team", "W", "L", "PF", "PA", "+/-"};
+  view.differentialNote = differentialNote();
   if (!pools.empty() && all) {
     for (const Division* d : divisionsByStartTime(t)) {
       std::vector<StandingsCard> cards = divisionCards(t, *d->id, pools);
@@ -114,6 +120,7 @@ void writeStandingsView(JsonWriter& w, const StandingsView& view) {
   w.key("nextButton");
   writeButtonOrNull(w, view.nextButton);
   textList(w, "columns", view.columns);
+  textField(w, "differentialNote", view.differentialNote);
   w.key("blocks");
   w.beginArray();
   for (const StandingsBlock& block : view.blocks) writeBlock(w, block);

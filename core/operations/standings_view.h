@@ -1,6 +1,7 @@
 // The standings screen: one block per division shown, each with one card per
 // ranked pool (caption, title, matches played, and the rows with their
-// formatted differential and its tone); or the panel leading to pools.
+// formatted differential and its tone, and for a row a tie-break placed the
+// reason); or the panel leading to pools.
 #pragma once
 
 #include <optional>
@@ -24,6 +25,7 @@ struct StandingsLine {
   double pointsAgainst = 0;
   std::string differential;  // "+4.7"
   std::string tone;          // "positive", "negative" or "neutral"
+  std::string reason;        // why a tie-break placed it; empty when none did
 };
 
 struct StandingsCard {
@@ -46,6 +48,7 @@ struct StandingsView {
   std::string heading;
   std::optional<Button> nextButton;  // "Playoffs →"
   std::vector<std::string> columns;
+  std::string differentialNote;  // what the "+/-" column holds
   std::vector<StandingsBlock> blocks;
   std::optional<Panel> panel;
 };

@@ -133,6 +133,9 @@ Result<Tournament> parseTournamentExport(std::string_view text) {
 }
 
 Result<Tournament> readBackupBytes(std::string_view bytes) {
+  // Well-formed bytes are read where they lie; only a file that needs
+  // replacement characters is decoded into a copy first.
+  if (std::optional<std::string_view> text = utf8View(bytes)) return parseTournamentExport(*text);
   return parseTournamentExport(decodeUtf8(bytes));
 }
 

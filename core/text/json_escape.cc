@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/text/json_bytes.h"
 #include "core/text/utf8.h"
 
 namespace kovarra {
@@ -21,19 +22,10 @@ constexpr auto kNeedsEscape = [] {
 bool needsEscape(unsigned char c) { return kNeedsEscape[c]; }
 
 // True when one of the eight bytes of `w` must be escaped: a byte below 0x20,
-// '"' or '\\', and with kAscii any byte beyond ASCII (each test is exact for
-// "some byte", which is all it is asked).
+// '"' or '\\', and with kAscii any byte beyond ASCII.
 template <bool kAscii>
 bool wordNeedsEscape(std::uint64_t w) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-  const std::uint64_t quote = w ^ (kOnes * '"');
-  const std::uint64_t backslash = w ^ (kOnes * '\\');
-  const std::uint64_t below = (w - kOnes * 0x20) & ~w;
-  const std::uint64_t isQuote = (quote - kOnes) & ~quote;
-  const std::uint64_t isBackslash = (backslash - kOnes) & ~backslash;
-  const std::uint64_t beyond = kAscii ? w : 0;
-  return ((below | isQuote | isBackslash | beyond) & kHighs) != 0;
+  return wordHasStringStop(w) || (kAscii && wordHasBeyondAscii(w));
 }
 
 // The index of the first word at or after `i` that holds a byte to escape
@@ -42,9 +34,7 @@ bool wordNeedsEscape(std::uint64_t w) {
 template <bool kAscii>
 std::size_t skipPlain(std::string_view text, std::size_t i) {
   while (i + 8 <= text.size()) {
-    std::uint64_t w;
-    std::memcpy(&w, text.data() + i, sizeof w);
-    if (wordNeedsEscape<kAscii>(w)) break;
+    if (wordNeedsEscape<kAscii>(wordAt(text, i))) break;
     i += 8;
   }
   return i;

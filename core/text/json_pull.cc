@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/text/json_bytes.h"
 #include "core/text/utf8.h"
 
 namespace kovarra {
@@ -96,19 +97,30 @@ bool JsonPull::element(bool& first) {
 bool JsonPull::string(std::string& out) {
   if (!expect('"')) return false;
   out.clear();
-  unsigned char seen = 0;  // every plain byte or'ed: bit 7 set when one was beyond ASCII
+  // Every plain byte or'ed: a high bit set when one was beyond ASCII.
+  std::uint64_t seenWords = 0;
+  unsigned char seen = 0;
   std::size_t run = pos_;
-  while (pos_ < text_.size()) {
-    const unsigned char c = static_cast<unsigned char>(text_[pos_]);
-    if (!kStringStop[c]) {
-      seen |= c;
-      ++pos_;
-      continue;
+  const std::size_t size = text_.size();
+  while (true) {
+    // Plain runs go by a word at a time, then byte by byte to the stop.
+    while (pos_ + 8 <= size) {
+      const std::uint64_t w = wordAt(text_, pos_);
+      if (wordHasStringStop(w)) break;
+      seenWords |= w;
+      pos_ += 8;
     }
+    while (pos_ < size && !kStringStop[static_cast<unsigned char>(text_[pos_])]) {
+      seen |= static_cast<unsigned char>(text_[pos_]);
+      ++pos_;
+    }
+    if (pos_ >= size) break;
+    const unsigned char c = static_cast<unsigned char>(text_[pos_]);
     if (c == '"') {
       out.append(text_.substr(run, pos_ - run));
       ++pos_;
-      return (seen & 0x80) == 0 || isValidUtf8(out) || fail();
+      const bool ascii = (seen & 0x80) == 0 && !wordHasBeyondAscii(seenWords);
+      return ascii || isValidUtf8(out) || fail();
     }
     if (c < 0x20) return fail();
     out.append(text_.substr(run, pos_ - run));

@@ -64,6 +64,10 @@ class JsonWriter {
   // Empties the writer, keeping the room it has grown.
   void clear();
 
+  // Makes room for at least `bytes` more bytes of text at once, for a
+  // caller that knows about how long its text will be.
+  void reserve(std::size_t bytes) { out_.reserve(bytes); }
+
   // The text written so far, valid until the next write or take().
   std::string_view view() const { return out_.view(); }
 

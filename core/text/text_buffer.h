@@ -42,6 +42,10 @@ class TextBuffer {
     std::memset(data_.get() + size_, c, count);
     size_ += count;
   }
+  // Makes room for at least `more` further bytes in one step.
+  void reserve(std::size_t more) {
+    if (more > capacity_ - size_) grow(more);
+  }
   std::string_view view() const { return {data_.get(), size_}; }
   std::size_t size() const { return size_; }
   void clear() { size_ = 0; }

@@ -63,7 +63,23 @@ char32_t utf16Key(char32_t cp) { return cp >= 0xE000 && cp <= 0xFFFF ? cp + 0x11
 
 bool hasBom(std::string_view bytes) { return bytes.starts_with("\xEF\xBB\xBF"); }
 
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+// The next eight bytes of `text` from `pos`, in any order (only their high
+// bits are looked at).
+std::uint64_t eightBytes(std::string_view text, std::size_t pos) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, text.data() + pos, sizeof word);
+  return word;
+}
+
 }  // namespace
+
+std::optional<std::string_view> utf8View(std::string_view bytes) {
+  if (hasBom(bytes)) bytes.remove_prefix(3);
+  if (!isValidUtf8(bytes)) return std::nullopt;
+  return bytes;
+}
 
 std::string decodeUtf8(std::string_view bytes) {
   if (hasBom(bytes)) bytes.remove_prefix(3);
@@ -86,6 +102,11 @@ std::string decodeUtf8(std::string_view bytes) {
 bool isValidUtf8(std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size()) {
+    // Runs of ASCII are checked eight bytes at a time.
+    if (pos + 8 <= text.size() && (eightBytes(text, pos) & kHighBits) == 0) {
+      pos += 8;
+      continue;
+    }
     if (static_cast<unsigned char>(text[pos]) < 0x80) {
       ++pos;
       continue;
@@ -177,20 +198,6 @@ std::string_view trim(std::string_view text) {
 }
 
 bool isBlank(std::string_view text) { return trim(text).empty(); }
-
-namespace {
-
-constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-
-// The next eight bytes of `text` from `pos`, in any order (only their high
-// bits are looked at).
-std::uint64_t eightBytes(std::string_view text, std::size_t pos) {
-  std::uint64_t word = 0;
-  std::memcpy(&word, text.data() + pos, sizeof word);
-  return word;
-}
-
-}  // namespace
 
 std::size_t utf16Length(std::string_view text) {
   std::size_t length = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,11 @@ namespace kovarra {
 // Decodes bytes as UTF-8 the way a browser's TextDecoder does: a leading
 // byte-order mark is dropped and every ill-formed sequence becomes U+FFFD.
 std::string decodeUtf8(std::string_view bytes);
+
+// The text decodeUtf8 would give, as a view into `bytes` itself (without a
+// leading byte-order mark), when the bytes need no replacement; none when
+// they hold an ill-formed sequence.
+std::optional<std::string_view> utf8View(std::string_view bytes);
 
 // True when `text` is well-formed UTF-8.
 bool isValidUtf8(std::string_view text);

@@ -217,5 +217,20 @@ TEST(Utf8, FirstUtf16UnitsNeverSplitsACharacter) {
   }
 }
 
+TEST(Utf8, Utf8ViewIsTheDecodedTextInPlaceOrNoneWhenItNeedsReplacing) {
+  const std::string ascii(40, 'a');
+  const std::string bom = "\xEF\xBB\xBF" + ascii + "\xC3\xA9";
+  EXPECT_EQ(utf8View(bom), ascii + "\xC3\xA9");
+  EXPECT_EQ(utf8View(bom)->data(), bom.data() + 3);  // a view, not a copy
+  // Ill-formed bytes after long ASCII runs (checked a word at a time) and
+  // inside the last partial word.
+  for (std::size_t before : {0, 7, 8, 9, 16, 39}) {
+    const std::string bad = ascii.substr(0, before) + "\xC3(" + "bc";
+    EXPECT_EQ(utf8View(bad), std::nullopt) << before;
+    EXPECT_FALSE(isValidUtf8(bad)) << before;
+    EXPECT_EQ(decodeUtf8(bad), ascii.substr(0, before) + "\xEF\xBF\xBD(bc") << before;
+  }
+}
+
 }  // namespace
 }  // namespace kovarra

@@ -150,9 +150,12 @@ Outcome readBackupFile(const val& bytes) {
 // The same reading from UTF-8 bytes, answering the canonical text's bytes: a
 // caller that holds bytes (a file, a stored row) never makes a string.
 Outcome parseTournamentExportBytes(const val& bytes) {
-  Result<Tournament> t = readBackupBytes(bytesOf(bytes));
+  const std::string file = bytesOf(bytes);
+  Result<Tournament> t = readBackupBytes(file);
   if (!t.ok()) return failure(t.error());
+  // The canonical text is about as long as the file: its room is made once.
   JsonWriter w;
+  w.reserve(file.size() + file.size() / 8);
   writeTournament(w, t.value());
   return Outcome{true, jsBytes(w.view()), {}};
 }

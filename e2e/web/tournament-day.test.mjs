@@ -582,7 +582,28 @@ describe("a tournament day in the web edition", () => {
       if (plan.tied) {
         day.tieOrder = rows.slice(0, 3).map((row) => row[1]);
         assert.deepEqual([...day.tieOrder].sort(), plan.tied.map((place) => teams[place]).sort());
+        // Each tied row says what placed it, and its team cell is described by that line.
+        const [first, second, third] = day.tieOrder;
+        const draw = "by a recorded draw, level on every tie-break.";
+        assert.deepEqual(await card.getByRole("listitem").allInnerTexts(), [
+          `${first} Ahead of ${second} ${draw}`,
+          `${second} Ahead of ${third} ${draw}`,
+          `${third} Behind ${second} ${draw}`,
+        ]);
+        const firstTeam = card.getByRole("rowheader", { name: first, exact: true });
+        assert.equal(
+          await firstTeam.evaluate(
+            (cell) => document.getElementById(cell.getAttribute("aria-describedby"))?.textContent,
+          ),
+          `Ahead of ${second} ${draw}`,
+        );
       }
+      // The "+/-" heading keeps its words and is explained beside the table.
+      const margin = card.getByRole("columnheader", { name: "+/-", exact: true });
+      assert.match(
+        await margin.getAttribute("title"),
+        /^\+\/- is the average points margin per game/,
+      );
     }
     await shoot("standings");
   });

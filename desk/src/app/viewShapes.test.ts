@@ -186,6 +186,7 @@ describe("the competition views match their TypeScript shapes", () => {
         heading: true,
         nextButton: true,
         columns: true,
+        differentialNote: true,
         blocks: true,
         panel: true,
       }),
@@ -214,6 +215,7 @@ describe("the competition views match their TypeScript shapes", () => {
         pointsAgainst: true,
         differential: true,
         tone: true,
+        reason: true,
       }),
     );
 

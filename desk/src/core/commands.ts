@@ -39,23 +39,6 @@ export interface ChangeReason {
   detail: string;
 }
 
-/** One pool's ranked rows, as the "standings" command answers them. */
-export interface PoolStandings {
-  poolId: string;
-  poolName: string;
-  rows: {
-    teamId: string;
-    teamName: string;
-    played: number;
-    wins: number;
-    losses: number;
-    pointsFor: number;
-    pointsAgainst: number;
-    differential: number;
-    rank: number;
-  }[];
-}
-
 /** The operator's sentences for storage failures outside any command. */
 export interface SetupSentences {
   listFailed: string;
@@ -96,9 +79,7 @@ export interface Commands {
   playoffScoreInput: Command<{ matchId: string; side: SideName; text: string }, PlayoffDrafts>;
   editPlayoff: Command<{ matchId: string }, PlayoffDrafts>;
   savePlayoff: Command<{ matchId: string }, PlayoffDrafts>;
-  drafts: Command<None, PlayoffDrafts>;
   clearDrafts: Command<None>;
-  standings: Command<None, PoolStandings[]>;
   reviewPools: Command<None, { action: string; reasons: ChangeReason[] }>;
   reviewSchedule: Command<
     None,
@@ -129,14 +110,6 @@ export interface Commands {
   contextBar: Command<None, ContextBarView | undefined>;
   divisions: Command<None, DivisionsView | undefined>;
   teams: Command<None, TeamsView | undefined>;
-  formatTournamentDate: Command<{ date: string }, string>;
-  /** One instant answers one time; a list answers one time per entry. */
-  formatClockTime: Command<{ instant: string } | { instants: unknown[] }, string | string[]>;
-  teamName: Command<{ teamId: string }, string>;
-  /** The parts of `name`, or of the team's name when no name is given. */
-  teamNameParts: Command<{ name: string } | { teamId: string }, string[]>;
-  divisionName: Command<{ divisionId: string }, string>;
-  matchLabel: Command<{ matchId: string }, string>;
   moveTeamToPool: Command<{ teamId: string; poolId: string }>;
   savePoolScore: Command<
     { matchId: string; side: SideName; text: string },
@@ -174,9 +147,7 @@ export const COMMAND_NAMES = [
   "playoffScoreInput",
   "editPlayoff",
   "savePlayoff",
-  "drafts",
   "clearDrafts",
-  "standings",
   "reviewPools",
   "reviewSchedule",
   "createTournament",
@@ -199,12 +170,6 @@ export const COMMAND_NAMES = [
   "contextBar",
   "divisions",
   "teams",
-  "formatTournamentDate",
-  "formatClockTime",
-  "teamName",
-  "teamNameParts",
-  "divisionName",
-  "matchLabel",
   "moveTeamToPool",
   "savePoolScore",
   "setCourtCount",

@@ -75,12 +75,14 @@ describe("desk session", () => {
       "Regenerate pools and discard all divisions’ pool schedules and results?",
     );
 
-    const standings = session.run("standings");
-    expect(standings.changed).toBe(true); // the first draw of each pool is recorded
-    expect(standings.data?.flatMap((p) => p.rows.map((r) => r.rank))).toEqual([
-      1, 2, 1, 2, 1, 2, 1, 2,
-    ]);
-    expect(session.run("standings").changed).toBe(false);
+    // Arriving on the standings records the first draw of each pool.
+    expect(session.run("navigateTo", { section: "standings" }).changed).toBe(true);
+    const standings = session.run("standingsView");
+    expect(standings.changed).toBe(false);
+    expect(
+      standings.data?.blocks.flatMap((b) => b.cards.flatMap((c) => c.rows.map((r) => r.rank))),
+    ).toEqual([1, 2, 1, 2, 1, 2, 1, 2]);
+    expect(session.run("standingsView").changed).toBe(false);
 
     session.run("navigateTo", { section: "playoffs" });
     expect(session.run("generateBrackets").notice).toBe("Playoff brackets created (2 divisions).");

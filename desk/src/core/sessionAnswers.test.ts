@@ -7,7 +7,7 @@ import createKovarraCore, {
   type KovarraCoreModule,
   type NativeSession,
 } from "./generated/kovarra-core.mjs";
-import type { PoolStandings } from "./commands";
+import type { StandingsView } from "../standings/standingsView";
 import type { Tournament } from "./records";
 
 let core: KovarraCoreModule;
@@ -76,12 +76,12 @@ describe("session answers", () => {
       expect(JSON.parse(run(session, "generatePools")).error).toBe("");
       run(session, "navigateTo", { section: "standings" });
 
-      const answer = run(session, "standings");
+      const answer = run(session, "standingsView");
       // Printable ASCII and DEL: control characters are escaped as JSON.stringify escapes them.
       expect(answer).toMatch(/^[\x20-\x7f]*$/);
-      const pools = (JSON.parse(answer) as { data: PoolStandings[] }).data;
-      const shown = pools.flatMap((pool) =>
-        pool.rows.map((row) => [row.teamId, row.teamName] as const),
+      const view = (JSON.parse(answer) as { data: StandingsView }).data;
+      const shown = view.blocks.flatMap((block) =>
+        block.cards.flatMap((card) => card.rows.map((row) => [row.teamId, row.teamName] as const)),
       );
       expect(new Map(shown)).toEqual(new Map(names.map((name, i) => [`team${i}`, name])));
 

@@ -49,7 +49,23 @@ describe("the standings screen", () => {
     expect(desk.tournament?.standingsDraws).toEqual(draws);
 
     saves = await savesSince();
-    expect(differentials(screen(desk))).toEqual(Array(3).fill("neutral 0.0"));
+    const html = screen(desk);
+    expect(differentials(html)).toEqual(Array(3).fill("neutral 0.0"));
+    // Each tied row says the draw placed it; its team cell is described by that line.
+    const reasons = [...html.matchAll(/<span id="([^"]+)">([^<]*)<\/span>/g)];
+    expect(reasons.map((m) => m[2])).toEqual([
+      expect.stringMatching(/^Ahead of .+ by a recorded draw, level on every tie-break\.$/),
+      expect.stringMatching(/^Ahead of .+ by a recorded draw, level on every tie-break\.$/),
+      expect.stringMatching(/^Behind .+ by a recorded draw, level on every tie-break\.$/),
+    ]);
+    for (const [, id] of reasons) expect(html).toContain(`aria-describedby="${id}"`);
+    // The "+/-" heading keeps its text and is explained beside it.
+    const note =
+      /<th[^>]*title="([^"]+)"[^>]*aria-describedby="([^"]+)"[^>]*>\s*\+\/-\s*<\/th>/.exec(html);
+    expect(note?.[1]).toBe(
+      "+/- is the average points margin per game: points for minus points against, divided by games played.",
+    );
+    expect(html).toContain(`id="${note?.[2]}">${note?.[1]}</p>`);
     screen(desk);
     await Promise.resolve();
     expect(await saves()).toBe(0);

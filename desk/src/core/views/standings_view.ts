@@ -15,6 +15,8 @@ export interface StandingsRowView {
   differential: string;
   /** "positive", "negative" or "neutral": the colour of the differential. */
   tone: "positive" | "negative" | "neutral";
+  /** Why a tie-break placed the row (the step and the values it compared); empty when none did. */
+  reason: string;
 }
 
 export interface StandingsCardView {
@@ -39,6 +41,8 @@ export interface StandingsView {
   nextButton: ViewButton | null;
   /** The table's heading row, one text per column. */
   columns: string[];
+  /** What the "+/-" column holds, shown beside its heading. */
+  differentialNote: string;
   blocks: StandingsBlockView[];
   panel: PanelView | null;
 }
