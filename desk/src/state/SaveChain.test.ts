@@ -37,6 +37,9 @@ class SlowStore implements TournamentRepository {
   async list(): Promise<Tournament[]> {
     return [...this.stored.values()];
   }
+  watch(): () => void {
+    return () => undefined;
+  }
   async get(id: string): Promise<Tournament | undefined> {
     return this.stored.get(id);
   }

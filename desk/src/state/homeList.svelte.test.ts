@@ -5,7 +5,7 @@ import { HomeList, LIST_FALLBACK } from "./homeList.svelte";
 
 function listing(list: () => Promise<Tournament[]>): TournamentRepository {
   const refuse = () => Promise.reject(new Error("not used"));
-  return { list, get: refuse, save: refuse, delete: refuse };
+  return { list, get: refuse, save: refuse, delete: refuse, watch: () => () => undefined };
 }
 
 const open = { id: "t-1", name: "Summer Slam" } as Tournament;
