@@ -19,11 +19,12 @@ import {
   type CommandData,
   type CommandName,
   type PoolDraft,
+  type SetupSentences,
 } from "../core/commands";
 import type { ViewButton } from "../core/views/view_parts";
 import { operatorSentence, type TournamentRepository } from "../storage/TournamentRepository";
 import { DeleteArm } from "./deleteArm.svelte";
-import { HomeList, LIST_FALLBACK } from "./homeList.svelte";
+import { HomeList } from "./homeList.svelte";
 import { Notices } from "./notices.svelte";
 import { DeskDocuments } from "./deskDocuments.svelte";
 import { TournamentFiles, type TournamentFields } from "./tournamentFiles.svelte";
@@ -33,26 +34,20 @@ import { whenIdle } from "./whenIdle";
 import { SaveChain } from "./SaveChain";
 import { WrittenTournament, type SavedTournament } from "../storage/storedListText";
 import { ChangeLog } from "./changeLog";
-import {
-  KEPT_NEWER_ERROR,
-  MERGED_NOTICE,
-  RELOADED_NOTICE,
-  openInPlace,
-  reapplyChanges,
-} from "./conflicts";
+import { openInPlace, reapplyChanges } from "./conflicts";
 
 export type { PoolDraft } from "../core/commands";
 export type { DeskPlatform, DeskPorts } from "./ports";
 export type { TournamentFields } from "./tournamentFiles.svelte";
-export { CREATE_FALLBACK, DELETE_FALLBACK, OPEN_FALLBACK } from "./tournamentFiles.svelte";
-export { SCHEDULE_FALLBACK, SHEETS_FALLBACK } from "./deskDocuments.svelte";
 
 /** How many snapshots an opened tournament's session takes while the window is idle. */
 const PRIMING_SNAPSHOTS = 6;
 
 export class Desk {
   readonly notices = new Notices();
-  readonly list = new HomeList();
+  readonly list: HomeList;
+  /** The core's sentences for failures outside any command, read once. */
+  readonly sentences: SetupSentences;
   readonly #core: Core;
   readonly #session: DeskSession;
   readonly #repository: TournamentRepository;
@@ -78,22 +73,33 @@ export class Desk {
   constructor(core: Core, repository: TournamentRepository, ports: DeskPorts) {
     this.#core = core;
     this.#session = core.createSession();
+    const sentences = this.#session.run("setupSentences").data;
+    if (!sentences) throw new Error("The core answered no setup sentences.");
+    this.sentences = sentences;
+    this.list = new HomeList(sentences.listFailed);
     this.#repository = repository;
     this.#ports = ports;
     this.#chain = new SaveChain(repository, {
       refresh: () => this.#listAfterSave(),
       showError: (sentence) => this.notices.showError(sentence),
+      saveFailed: this.sentences.saveFailed,
       resolveConflict: (stored) => this.#resolveConflict(stored),
       stored: (record) => this.#changes.stored(record),
     });
     this.reader = new ViewReader(this.#session, ports.now, (sentence) =>
       this.notices.showError(sentence),
     );
-    this.documents = new DeskDocuments(this.#session, this.reader, ports, this.notices);
+    this.documents = new DeskDocuments(
+      this.#session,
+      this.reader,
+      ports,
+      this.notices,
+      this.sentences,
+    );
     const parts = { core, session: this.#session, repository, chain: this.#chain, ports };
     const desk = this;
     this.files = new TournamentFiles(
-      { ...parts, notices: this.notices, deleteArm: this.deleteArm },
+      { ...parts, notices: this.notices, deleteArm: this.deleteArm, sentences: this.sentences },
       {
         get openId() {
           return desk.#openId;
@@ -266,7 +272,7 @@ export class Desk {
     this.#chain.track(id, stored.updatedAt);
     this.#view = openInPlace(this.#session, stored, this.#view);
     this.reader.moveOn();
-    this.notices.show(RELOADED_NOTICE);
+    this.notices.show(this.sentences.newestShown);
   }
 
   async refreshTournamentList(): Promise<void> {
@@ -298,7 +304,8 @@ export class Desk {
   }
 
   #reportListFailure(failure: unknown): void {
-    if (failure !== undefined) this.notices.showError(operatorSentence(failure, LIST_FALLBACK));
+    if (failure !== undefined)
+      this.notices.showError(operatorSentence(failure, this.sentences.listFailed));
   }
 
   // --- Navigation ---
@@ -398,7 +405,7 @@ export class Desk {
   // Another window stored a newer copy of a tournament this window saves.
   #resolveConflict(stored: Tournament): SavedTournament | null {
     if (stored.id !== this.#openId || !this.#view.open) {
-      this.notices.showError(KEPT_NEWER_ERROR);
+      this.notices.showError(this.sentences.otherKept);
       this.#changes.clear();
       return null;
     }
@@ -412,11 +419,11 @@ export class Desk {
     this.reader.moveOn();
     if (!applied) {
       this.#changes.clear();
-      this.notices.showError(KEPT_NEWER_ERROR);
+      this.notices.showError(this.sentences.otherKept);
       return null;
     }
     this.#view = this.#session.run("stamp", { now: this.#ports.now() }).view;
-    this.notices.show(MERGED_NOTICE);
+    this.notices.show(this.sentences.bothKept);
     return this.#takeOpen(stored.id);
   }
 

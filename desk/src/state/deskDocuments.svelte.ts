@@ -2,14 +2,12 @@
 // pool play schedule as PDFs): one at a time, with `making` set meanwhile, in
 // the documents worker where the platform has one, otherwise on the window's
 // own session after the working state has been drawn.
+import type { SetupSentences } from "../core/commands";
 import type { DeskArgs, DeskSession, DocumentAnswer } from "../core/session";
 import { operatorSentence } from "../storage/TournamentRepository";
 import type { Notices } from "./notices.svelte";
 import type { DeskPorts } from "./ports";
 import type { ViewReader } from "./viewReader.svelte";
-
-export const SHEETS_FALLBACK = "Could not create the score sheets PDF.";
-export const SCHEDULE_FALLBACK = "Could not create the schedule PDF.";
 
 // Lets the screen draw what it shows now (a working state) before long work.
 function nextFrame(): Promise<void> {
@@ -29,10 +27,18 @@ export class DeskDocuments {
   readonly #reader: ViewReader;
   readonly #ports: DeskPorts;
   readonly #notices: Notices;
+  readonly #sentences: SetupSentences;
   // The documents' faces made ready in the core once: "" or the failure sentence.
   #fonts: Promise<string> | undefined;
 
-  constructor(session: DeskSession, reader: ViewReader, ports: DeskPorts, notices: Notices) {
+  constructor(
+    session: DeskSession,
+    reader: ViewReader,
+    ports: DeskPorts,
+    notices: Notices,
+    sentences: SetupSentences,
+  ) {
+    this.#sentences = sentences;
     this.#session = session;
     this.#reader = reader;
     this.#ports = ports;
@@ -41,12 +47,12 @@ export class DeskDocuments {
 
   /** The score sheets of the matches of `round`, downloaded as a PDF. */
   scoreSheets(round: string): Promise<void> {
-    return this.#export("scoreSheetsPdf", { round }, SHEETS_FALLBACK);
+    return this.#export("scoreSheetsPdf", { round }, this.#sentences.sheetsFailed);
   }
 
   /** The pool play schedule of the divisions in view, downloaded as a PDF. */
   schedule(): Promise<void> {
-    return this.#export("schedulePdf", {}, SCHEDULE_FALLBACK);
+    return this.#export("schedulePdf", {}, this.#sentences.scheduleFailed);
   }
 
   async #export(name: string, args: DeskArgs, fallback: string): Promise<void> {

@@ -4,7 +4,7 @@
 // two-click deletion that backs up first. What opening and closing means for
 // the window (the save chain, the open id) the desk answers through its hooks.
 import type { Core } from "../core/core";
-import type { CommandArgs } from "../core/commands";
+import type { CommandArgs, SetupSentences } from "../core/commands";
 import type { DeskAnswer, DeskSession, DeskView } from "../core/session";
 import {
   DESKTOP_BACKUP_LIMIT,
@@ -19,10 +19,6 @@ import type { SaveChain } from "./SaveChain";
 
 /** What the create form sends: the fields as typed. */
 export type TournamentFields = CommandArgs<"createTournament">;
-
-export const CREATE_FALLBACK = "Could not create this tournament.";
-export const OPEN_FALLBACK = "Could not open that tournament.";
-export const DELETE_FALLBACK = "Could not delete this tournament.";
 
 /** What the files ask of the desk around them. */
 export interface FileHooks {
@@ -50,6 +46,7 @@ export class TournamentFiles {
   readonly #notices: Notices;
   readonly #deleteArm: DeleteArm;
   readonly #hooks: FileHooks;
+  readonly #sentences: SetupSentences;
 
   constructor(
     parts: {
@@ -60,6 +57,7 @@ export class TournamentFiles {
       ports: DeskPorts;
       notices: Notices;
       deleteArm: DeleteArm;
+      sentences: SetupSentences;
     },
     hooks: FileHooks,
   ) {
@@ -71,6 +69,7 @@ export class TournamentFiles {
     this.#notices = parts.notices;
     this.#deleteArm = parts.deleteArm;
     this.#hooks = hooks;
+    this.#sentences = parts.sentences;
   }
 
   /** Creates a tournament from the form's fields, stores it and opens it; false when not made. */
@@ -85,7 +84,7 @@ export class TournamentFiles {
     try {
       await this.#repository.save(record);
     } catch (failure) {
-      this.#notices.showError(operatorSentence(failure, CREATE_FALLBACK));
+      this.#notices.showError(operatorSentence(failure, this.#sentences.createFailed));
       return false;
     }
     this.#chain.allow(record.id);
@@ -104,7 +103,7 @@ export class TournamentFiles {
       const limit = this.#repository.backupLimit ?? DESKTOP_BACKUP_LIMIT;
       const read = await this.#ports.readBackup(file, limit, () => Promise.resolve(this.#core));
       if (read.kind === "refused") return this.#notices.showError(read.sentence);
-      if (read.kind === "failed") return this.#notices.showError(OPEN_FALLBACK);
+      if (read.kind === "failed") return this.#notices.showError(this.#sentences.openFailed);
       const record = read.tournament;
       await this.#repository.save(record);
       this.#chain.allow(record.id);
@@ -117,7 +116,9 @@ export class TournamentFiles {
       );
     } catch (failure) {
       const full = failure instanceof StorageFullError && this.#repository.backupLimit;
-      this.#notices.showError(full ? full.sentence : operatorSentence(failure, OPEN_FALLBACK));
+      this.#notices.showError(
+        full ? full.sentence : operatorSentence(failure, this.#sentences.openFailed),
+      );
     } finally {
       this.readingBackup = false;
     }
@@ -149,7 +150,7 @@ export class TournamentFiles {
       if (failure !== undefined) throw failure;
     } catch (failure) {
       this.#chain.allow(id);
-      this.#notices.showError(operatorSentence(failure, DELETE_FALLBACK));
+      this.#notices.showError(operatorSentence(failure, this.#sentences.deleteFailed));
       return;
     }
     // Closing resets the filter, the schedule display and every draft in the core.
