@@ -10,6 +10,7 @@
 #include "host/js_value.h"
 #include "host/scheme.h"
 #include "host/settings.h"
+#include "host/store_notice.h"
 
 namespace kovarra::host {
 namespace {
@@ -131,6 +132,21 @@ struct Channel {
   WebKitWebView* view;
 };
 
+// Runs `script` in the page of every window of the program but `writer`'s
+// (which knows of its own write), showing the program's own page.
+void announceToOtherWindows(const Host& host, const WebKitWebView* writer,
+                            const std::string& script) {
+  for (GList* item = gtk_application_get_windows(host.application); item != nullptr;
+       item = item->next) {
+    GtkWidget* child = gtk_window_get_child(GTK_WINDOW(item->data));
+    if (child == nullptr || !WEBKIT_IS_WEB_VIEW(child)) continue;
+    WebKitWebView* view = WEBKIT_WEB_VIEW(child);
+    if (view == writer || !isOwnPage(webkit_web_view_get_uri(view))) continue;
+    webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()),
+                                        nullptr, nullptr, nullptr, nullptr, nullptr);
+  }
+}
+
 gboolean bridgeMessage(WebKitUserContentManager*, JSCValue* message,
                        WebKitScriptMessageReply* reply, gpointer data) {
   const Channel& channel = *static_cast<const Channel*>(data);
@@ -148,10 +164,17 @@ gboolean bridgeMessage(WebKitUserContentManager*, JSCValue* message,
   webkit_script_message_reply_ref(reply);
   JSCContext* context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(message)));
   std::string command = call.value().command;
-  channel.host->worker->submit(std::move(call).value(), [reply, context, command, received](
-                                                            Result<boost::json::value> answer) {
+  std::string db = commandDatabase(call.value().args);
+  // The windows are looked up when the answer comes: one closed meanwhile is gone.
+  Host* host = channel.host;
+  WebKitWebView* writer = channel.view;
+  host->worker->submit(std::move(call).value(), [reply, context, command, db, received, host,
+                                                 writer](Result<boost::json::value> answer) {
     g_debug("bridge: %s %s in %.1f ms", command.c_str(), answer.ok() ? "answered" : "failed",
             static_cast<double>(g_get_monotonic_time() - received) / 1000.0);
+    if (std::optional<std::string> notice = storeChangedScript(command, db, answer)) {
+      announceToOtherWindows(*host, writer, *notice);
+    }
     if (answer.ok()) {
       JSCValue* value = jsFromJson(context, answer.value());
       webkit_script_message_reply_return_value(reply, value);

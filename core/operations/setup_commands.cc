@@ -125,6 +125,10 @@ Answer backupFileCommand(DeskSession& session, const json::object&) {
   });
 }
 
+// The sentences the desk shows for failures outside any command (a store
+// that could not list, save, create, open or delete; a document that could
+// not be made) and for another window's change of the open tournament: read
+// once when the desk starts.
 Answer sentencesCommand(DeskSession&, const json::object&) {
   return withData([](JsonWriter& w) {
     w.beginObject();
@@ -138,6 +142,18 @@ Answer sentencesCommand(DeskSession&, const json::object&) {
     w.string("Could not open that tournament.");
     w.key("deleteFailed");
     w.string("Could not delete this tournament.");
+    w.key("sheetsFailed");
+    w.string("Could not create the score sheets PDF.");
+    w.key("scheduleFailed");
+    w.string("Could not create the schedule PDF.");
+    w.key("bothKept");
+    w.string("This tournament was also changed in another window; both changes are kept.");
+    w.key("otherKept");
+    w.string(
+        "This tournament was changed in another window and your last change no longer applies "
+        "to it; the other window's version is kept.");
+    w.key("newestShown");
+    w.string("This tournament was changed in another window; its newest version is shown.");
     w.endObject();
   });
 }

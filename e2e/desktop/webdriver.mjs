@@ -1,6 +1,6 @@
 // A small W3C WebDriver client over fetch, enough to drive the desktop
 // program through WebKitWebDriver: sessions, navigation, scripts and the
-// window's size.
+// window's size, and the windows of a session.
 
 const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 const REQUEST_TIMEOUT_MS = 90000;
@@ -71,6 +71,22 @@ export class Session {
     const outcome = await this.evaluate(body, ...args);
     if ("failure" in outcome) throw new WebDriverError(`page: ${outcome.failure}`);
     return outcome.value;
+  }
+
+  /** Opens another window of the program; answers its handle. */
+  async newWindow() {
+    const { handle } = await request(this.#base, "POST", "/window/new", { type: "window" });
+    return handle;
+  }
+
+  /** The handle of the window the session drives now. */
+  windowHandle() {
+    return request(this.#base, "GET", "/window");
+  }
+
+  /** Drives the window `handle` from now on. */
+  switchToWindow(handle) {
+    return request(this.#base, "POST", "/window", { handle });
   }
 
   setTimeouts(timeouts) {

@@ -25,6 +25,8 @@ startOfflineWorker(bridge !== undefined, () => updateOffer.offer());
 try {
   const desk = new Desk(await loadCore(), repository, browserPorts());
   watchWindowEvents(window, desk);
+  // Another window changed the store: the desk reads it again.
+  repository.watch(() => void desk.storeChangedElsewhere());
   if (bridge) exposeSaveSettling(window, desk);
   exposeForAutomation(bridge, {
     repository,

@@ -39,13 +39,24 @@ export interface ChangeReason {
   detail: string;
 }
 
-/** The operator's sentences for storage failures outside any command. */
+/**
+ * The operator's sentences for failures outside any command (the store, the
+ * documents) and for another window's change of the open tournament.
+ */
 export interface SetupSentences {
   listFailed: string;
   saveFailed: string;
   createFailed: string;
   openFailed: string;
   deleteFailed: string;
+  sheetsFailed: string;
+  scheduleFailed: string;
+  /** Both windows' changes were kept. */
+  bothKept: string;
+  /** This window's change no longer applied; the other window's version is kept. */
+  otherKept: string;
+  /** The open tournament was reloaded in its newest version. */
+  newestShown: string;
 }
 
 /** Any command may carry the instant it runs at, in milliseconds. */

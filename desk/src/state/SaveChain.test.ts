@@ -7,7 +7,9 @@ import {
   StorageError,
   type TournamentRepository,
 } from "../storage/TournamentRepository";
-import { PAINT_WAIT_MS, SAVE_FALLBACK, SaveChain, afterNextPaint } from "./SaveChain";
+import { PAINT_WAIT_MS, SaveChain, afterNextPaint } from "./SaveChain";
+
+const SAVE_FAILED = "The save failed.";
 
 function record(id: string, updatedAt: string): Tournament {
   return { id, updatedAt } as Tournament;
@@ -36,6 +38,9 @@ class SlowStore implements TournamentRepository {
   }
   async list(): Promise<Tournament[]> {
     return [...this.stored.values()];
+  }
+  watch(): () => void {
+    return () => undefined;
   }
   async get(id: string): Promise<Tournament | undefined> {
     return this.stored.get(id);
@@ -80,6 +85,7 @@ function chainOver(
       store.events.push("refresh");
     },
     showError: (sentence) => errors.push(sentence),
+    saveFailed: SAVE_FAILED,
     yieldToScreen: screen,
     resolveConflict,
   });
@@ -150,7 +156,7 @@ describe("SaveChain", () => {
     const next = chain.save(record("t", "3"));
     store.release();
     await next;
-    expect(errors).toEqual(["Tournament export is missing a date.", SAVE_FALLBACK]);
+    expect(errors).toEqual(["Tournament export is missing a date.", SAVE_FAILED]);
     expect(refreshes()).toBe(1);
     expect(chain.pending("t")).toBe(false);
     expect(store.stored.get("t")?.updatedAt).toBe("3");

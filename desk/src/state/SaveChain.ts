@@ -25,8 +25,6 @@ import {
   type TournamentRepository,
 } from "../storage/TournamentRepository";
 
-export const SAVE_FALLBACK = "Could not save this tournament.";
-
 /** The performance mark set as a queued save starts its work. */
 export const SAVE_MARK = "kovarra:save";
 /** The mark set once the save has its copy of the record and hands it to the store. */
@@ -67,6 +65,8 @@ export interface SaveChainHooks {
   refresh(): Promise<void>;
   /** Shows an error notice. */
   showError(sentence: string): void;
+  /** The sentence of a failed save that has none of its own. */
+  saveFailed: string;
   /** Waited for before each save starts; defaults to afterNextPaint. */
   yieldToScreen?(): Promise<void>;
   /**
@@ -242,7 +242,7 @@ export class SaveChain {
       }
       return false;
     } catch (failure) {
-      this.#hooks.showError(operatorSentence(failure, SAVE_FALLBACK));
+      this.#hooks.showError(operatorSentence(failure, this.#hooks.saveFailed));
       return false;
     }
   }

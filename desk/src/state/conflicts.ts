@@ -8,13 +8,6 @@ import type { Tournament } from "../core/records";
 import type { DeskSession, DeskView } from "../core/session";
 import type { LoggedChange } from "./changeLog";
 
-export const MERGED_NOTICE =
-  "This tournament was also changed in another window; both changes are kept.";
-export const KEPT_NEWER_ERROR =
-  "This tournament was changed in another window and your last change no longer applies to it; the other window's version is kept.";
-export const RELOADED_NOTICE =
-  "This tournament was changed in another window; its newest version is shown.";
-
 /** Opens `stored` in the session where `view` was: same section and division. */
 export function openInPlace(session: DeskSession, stored: Tournament, view: Place): DeskView {
   session.run("open", { tournament: stored });

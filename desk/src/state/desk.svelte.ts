@@ -1,84 +1,53 @@
 // The desk: one open window's state around the core's desk session. The core
 // decides every rule, order and sentence; the desk runs its commands, asks
 // the operator the questions it poses, saves every change through the save
-// chain, shows notices, and keeps the little the interface holds across
-// screens (the two-click deletion, the round filters). What it
-// needs of the platform comes in through its ports (./ports.ts).
+// chain, hears of other windows' changes, shows notices, and keeps the little
+// the interface holds across screens (the round filters). What it needs of
+// the platform comes in through its ports (./ports.ts). Its parts:
+// reading views (viewReader), tournament files (tournamentFiles: create,
+// restore, back up, delete) and documents (deskDocuments).
 //
 // Screens read what they show with `read(view)`, which reruns whenever the
 // desk's revision moves on, and change things with `command(name, args)`.
 import type { Core } from "../core/core";
 import type { DownloadFile } from "../core/files";
 import type { Tournament } from "../core/records";
-import type { DeskAnswer, DeskArgs, DeskSession, DeskView, DocumentAnswer } from "../core/session";
+import type { DeskAnswer, DeskArgs, DeskSession, DeskView } from "../core/session";
 import {
   isCommandName,
   type ArgsFor,
-  type CommandArgs,
   type CommandData,
   type CommandName,
   type PoolDraft,
+  type SetupSentences,
 } from "../core/commands";
 import type { ViewButton } from "../core/views/view_parts";
-import {
-  DESKTOP_BACKUP_LIMIT,
-  StorageFullError,
-  operatorSentence,
-  type TournamentRepository,
-} from "../storage/TournamentRepository";
+import { operatorSentence, type TournamentRepository } from "../storage/TournamentRepository";
 import { DeleteArm } from "./deleteArm.svelte";
-import { HomeList, LIST_FALLBACK } from "./homeList.svelte";
+import { HomeList } from "./homeList.svelte";
 import { Notices } from "./notices.svelte";
+import { DeskDocuments } from "./deskDocuments.svelte";
+import { TournamentFiles, type TournamentFields } from "./tournamentFiles.svelte";
+import { ViewReader } from "./viewReader.svelte";
 import type { DeskPorts } from "./ports";
 import { whenIdle } from "./whenIdle";
 import { SaveChain } from "./SaveChain";
 import { WrittenTournament, type SavedTournament } from "../storage/storedListText";
 import { ChangeLog } from "./changeLog";
-import {
-  KEPT_NEWER_ERROR,
-  MERGED_NOTICE,
-  RELOADED_NOTICE,
-  openInPlace,
-  reapplyChanges,
-} from "./conflicts";
+import { openInPlace, reapplyChanges } from "./conflicts";
 
 export type { PoolDraft } from "../core/commands";
 export type { DeskPlatform, DeskPorts } from "./ports";
+export type { TournamentFields } from "./tournamentFiles.svelte";
 
-/** What the create form sends: the fields as typed. */
-export type TournamentFields = CommandArgs<"createTournament">;
-
-export const CREATE_FALLBACK = "Could not create this tournament.";
 /** How many snapshots an opened tournament's session takes while the window is idle. */
 const PRIMING_SNAPSHOTS = 6;
-export const OPEN_FALLBACK = "Could not open that tournament.";
-export const DELETE_FALLBACK = "Could not delete this tournament.";
-export const SHEETS_FALLBACK = "Could not create the score sheets PDF.";
-export const SCHEDULE_FALLBACK = "Could not create the schedule PDF.";
-
-// Lets the screen draw what it shows now (a working state) before long work.
-function nextFrame(): Promise<void> {
-  return new Promise((resolve) => {
-    if (typeof requestAnimationFrame === "function") {
-      requestAnimationFrame(() => setTimeout(resolve, 0));
-    } else {
-      setTimeout(resolve, 0);
-    }
-  });
-}
-
-const CLOSED_VIEW: DeskView = {
-  open: false,
-  section: "overview",
-  divisionFilter: "",
-  allDivisionsMode: false,
-  currentDivisionId: "",
-  scheduleDisplay: "scheduled",
-};
 
 export class Desk {
   readonly notices = new Notices();
-  readonly list = new HomeList();
+  readonly list: HomeList;
+  /** The core's sentences for failures outside any command, read once. */
+  readonly sentences: SetupSentences;
   readonly #core: Core;
   readonly #session: DeskSession;
   readonly #repository: TournamentRepository;
@@ -87,36 +56,78 @@ export class Desk {
   // The changes of the open tournament the store may not hold yet.
   readonly #changes = new ChangeLog();
 
-  #view = $state.raw<DeskView>(CLOSED_VIEW);
-  #revision = $state(0);
-  // The open tournament's id, and its record as last read from the core
-  // (read again only when asked for after a change).
+  /** What the window shows: the session's place and every view read from it. */
+  readonly reader: ViewReader;
+  /** Creating, restoring, backing up and deleting whole tournaments. */
+  readonly files: TournamentFiles;
+  /** The documents made of the open tournament. */
+  readonly documents: DeskDocuments;
+  // The open tournament's id.
   #openId = "";
-  #record: { revision: number; tournament: Tournament | null } = { revision: -1, tournament: null };
-  // The views read since the last change, by name (only those read without arguments).
-  #views: { revision: number; data: Map<string, unknown> } = { revision: -1, data: new Map() };
 
   /** The two-step deletion of the open tournament. */
   readonly deleteArm = new DeleteArm();
   resultRound = $state("all");
   sheetRound = $state("all");
-  readingBackup = $state(false);
-  /** The document being made ("scoreSheetsPdf", "schedulePdf"), or "" when none. */
-  makingDocument = $state("");
-  // The documents' faces made ready in the core once: "" or the failure sentence.
-  #documentFonts: Promise<string> | undefined;
 
   constructor(core: Core, repository: TournamentRepository, ports: DeskPorts) {
     this.#core = core;
     this.#session = core.createSession();
+    const sentences = this.#session.run("setupSentences").data;
+    if (!sentences) throw new Error("The core answered no setup sentences.");
+    this.sentences = sentences;
+    this.list = new HomeList(sentences.listFailed);
     this.#repository = repository;
     this.#ports = ports;
     this.#chain = new SaveChain(repository, {
       refresh: () => this.#listAfterSave(),
       showError: (sentence) => this.notices.showError(sentence),
+      saveFailed: this.sentences.saveFailed,
       resolveConflict: (stored) => this.#resolveConflict(stored),
       stored: (record) => this.#changes.stored(record),
     });
+    this.reader = new ViewReader(this.#session, ports.now, (sentence) =>
+      this.notices.showError(sentence),
+    );
+    this.documents = new DeskDocuments(
+      this.#session,
+      this.reader,
+      ports,
+      this.notices,
+      this.sentences,
+    );
+    const parts = { core, session: this.#session, repository, chain: this.#chain, ports };
+    const desk = this;
+    this.files = new TournamentFiles(
+      { ...parts, notices: this.notices, deleteArm: this.deleteArm, sentences: this.sentences },
+      {
+        get openId() {
+          return desk.#openId;
+        },
+        get open() {
+          return desk.#view.open;
+        },
+        refreshList: () => this.refreshTournamentList(),
+        relist: () => this.list.refresh(repository),
+        opened: (answer, id) => {
+          this.#settleOpen();
+          this.#afterOpen(answer(), id);
+        },
+        closed: (view) => {
+          this.#view = view;
+          this.#openId = "";
+          this.reader.moveOn();
+        },
+      },
+    );
+  }
+
+  // The session's place, kept by the view reader.
+  get #view(): DeskView {
+    return this.reader.view;
+  }
+  set #view(view: DeskView) {
+    this.reader.place(view);
   }
 
   get core(): Core {
@@ -130,19 +141,12 @@ export class Desk {
 
   /** Where the desk is: open or not, section, filter, current division. */
   get view(): DeskView {
-    return this.#view;
+    return this.reader.view;
   }
 
-  /**
-   * The open tournament as it is now, or null. Each read after a change
-   * copies the whole record out of the core: screens read views instead.
-   */
+  /** The open tournament as it is now, or null (see ViewReader.tournament). */
   get tournament(): Tournament | null {
-    const revision = this.#revision;
-    if (this.#record.revision !== revision) {
-      this.#record = { revision, tournament: this.#view.open ? this.#session.snapshot() : null };
-    }
-    return this.#record.tournament;
+    return this.reader.tournament;
   }
 
   /** The typed but unsaved pool scores, by match, as the core keeps them. */
@@ -152,7 +156,7 @@ export class Desk {
 
   /** Moves on with every command, so screens read their views again. */
   get revision(): number {
-    return this.#revision;
+    return this.reader.revision;
   }
 
   /** Resolves when every queued save has reached the store. */
@@ -183,20 +187,8 @@ export class Desk {
    * record (standings draws are settled by the change that shows them); a
    * read that fails shows its sentence.
    */
-  read<N extends CommandName>(name: N, ...[args]: ArgsFor<N>): CommandData<N> {
-    const given: DeskArgs = args ?? {};
-    const revision = this.#revision;
-    if (this.#views.revision !== revision) this.#views = { revision, data: new Map() };
-    // A view read without arguments is the same for everyone until the next
-    // change: the context bar and the section share one reading.
-    const shared = Object.keys(given).length === 0;
-    if (shared && this.#views.data.has(name)) return this.#views.data.get(name) as CommandData<N>;
-    const answer = this.#session.send(name, { now: this.#ports.now(), ...given });
-    // Screens read while they render, where state must not change: the
-    // sentence is shown right after.
-    if (answer.error) queueMicrotask(() => this.notices.showError(answer.error));
-    if (shared) this.#views.data.set(name, answer.data);
-    return answer.data as CommandData<N>;
+  read<N extends CommandName>(name: N, ...args: ArgsFor<N>): CommandData<N> {
+    return this.reader.read(name, ...args);
   }
 
   /** Runs what a view's button offers; `extra` adds arguments such as the match. */
@@ -239,7 +231,7 @@ export class Desk {
     if (answer.changed) {
       this.#changes.add({ name, args: withNow, place });
       this.saveCurrentTournament();
-    } else this.#revision++;
+    } else this.reader.moveOn();
     return answer;
   }
 
@@ -253,7 +245,7 @@ export class Desk {
   saveCurrentTournament(): void {
     if (!this.#view.open) return;
     this.#session.run("stamp", { now: this.#ports.now() });
-    this.#revision++;
+    this.reader.moveOn();
     // The newest copy is taken when the save's turn comes; a newer change
     // before then replaces this save.
     const id = this.#openId;
@@ -279,8 +271,8 @@ export class Desk {
     if (stored.updatedAt === this.#chain.trackedAt(id)) return;
     this.#chain.track(id, stored.updatedAt);
     this.#view = openInPlace(this.#session, stored, this.#view);
-    this.#revision++;
-    this.notices.show(RELOADED_NOTICE);
+    this.reader.moveOn();
+    this.notices.show(this.sentences.newestShown);
   }
 
   async refreshTournamentList(): Promise<void> {
@@ -312,7 +304,8 @@ export class Desk {
   }
 
   #reportListFailure(failure: unknown): void {
-    if (failure !== undefined) this.notices.showError(operatorSentence(failure, LIST_FALLBACK));
+    if (failure !== undefined)
+      this.notices.showError(operatorSentence(failure, this.sentences.listFailed));
   }
 
   // --- Navigation ---
@@ -342,61 +335,21 @@ export class Desk {
     this.deleteArm.disarm();
   }
 
-  // --- Whole tournaments ---
+  // --- Whole tournaments and documents ---
 
   /** Creates a tournament from the form's fields, stores it and opens it; false when not made. */
-  async createTournament(fields: TournamentFields): Promise<boolean> {
-    const answer = this.#session.run("createTournament", {
-      ...fields,
-      now: this.#ports.now(),
-    });
-    if (answer.error) {
-      this.notices.showError(answer.error);
-      return false;
-    }
-    const record = answer.data?.tournament;
-    if (!record) return false;
-    try {
-      await this.#repository.save(record);
-    } catch (failure) {
-      this.notices.showError(operatorSentence(failure, CREATE_FALLBACK));
-      return false;
-    }
-    this.#chain.allow(record.id);
-    this.#chain.track(record.id, record.updatedAt);
-    await this.refreshTournamentList();
-    this.deleteArm.disarm();
-    this.#settleOpen();
-    this.#afterOpen(this.#session.run("openCreated", { tournament: record }), record.id);
-    return true;
+  createTournament(fields: TournamentFields): Promise<boolean> {
+    return this.files.create(fields);
   }
 
-  /**
-   * Stores the tournament a backup file holds and opens it. The file is read
-   * off the interface thread while `readingBackup` is set.
-   */
-  async restoreBackup(file: Blob | undefined): Promise<void> {
-    if (!file || this.readingBackup) return;
-    this.readingBackup = true;
-    try {
-      const limit = this.#repository.backupLimit ?? DESKTOP_BACKUP_LIMIT;
-      const read = await this.#ports.readBackup(file, limit, () => Promise.resolve(this.#core));
-      if (read.kind === "refused") return this.notices.showError(read.sentence);
-      if (read.kind === "failed") return this.notices.showError(OPEN_FALLBACK);
-      const record = read.tournament;
-      await this.#repository.save(record);
-      this.#chain.allow(record.id);
-      this.#chain.track(record.id, record.updatedAt);
-      await this.refreshTournamentList();
-      this.deleteArm.disarm();
-      this.#settleOpen();
-      this.#afterOpen(this.#session.run("openRestored", { tournament: record }), record.id);
-    } catch (failure) {
-      const full = failure instanceof StorageFullError && this.#repository.backupLimit;
-      this.notices.showError(full ? full.sentence : operatorSentence(failure, OPEN_FALLBACK));
-    } finally {
-      this.readingBackup = false;
-    }
+  /** Stores the tournament a backup file holds and opens it (see TournamentFiles.restore). */
+  restoreBackup(file: Blob | undefined): Promise<void> {
+    return this.files.restore(file);
+  }
+
+  /** A backup file is being read. */
+  get readingBackup(): boolean {
+    return this.files.readingBackup;
   }
 
   /** Offers a file to the operator (the platform's download). */
@@ -406,90 +359,27 @@ export class Desk {
 
   /** Offers the open tournament, as it is in memory, as a backup file; false when none was built. */
   downloadBackup(): boolean {
-    const answer = this.#session.run("backupFile", { now: this.#ports.now() });
-    if (!answer.data) return false;
-    this.#ports.download(answer.data);
-    return true;
+    return this.files.downloadBackup();
   }
 
-  // --- Documents ---
+  /** The two-click deletion: the first click arms, the second backs up and deletes. */
+  deleteTournament(): Promise<void> {
+    return this.files.delete();
+  }
 
   /** The score sheets of the listed matches, downloaded as a PDF. */
   exportScoreSheetsPdf(): Promise<void> {
-    return this.#exportDocument("scoreSheetsPdf", { round: this.sheetRound }, SHEETS_FALLBACK);
+    return this.documents.scoreSheets(this.sheetRound);
   }
 
   /** The pool play schedule of the divisions in view, downloaded as a PDF. */
   exportSchedulePdf(): Promise<void> {
-    return this.#exportDocument("schedulePdf", {}, SCHEDULE_FALLBACK);
+    return this.documents.schedule();
   }
 
-  async #exportDocument(name: string, args: DeskArgs, fallback: string): Promise<void> {
-    if (!this.#view.open || this.makingDocument) return;
-    this.makingDocument = name;
-    try {
-      const answer = await this.#makeDocument(name, args, fallback);
-      if (answer.error) return this.notices.showError(answer.error);
-      if (!answer.bytes) return this.notices.showError(fallback);
-      this.#ports.deliverPdf(answer.bytes, answer.fileName);
-      this.notices.show(answer.notice);
-    } catch (failure) {
-      this.notices.showError(operatorSentence(failure, fallback));
-    } finally {
-      this.makingDocument = "";
-    }
-  }
-
-  // In a browser the document is made in the documents worker; where there
-  // are no workers (tests under node) the desk's own session makes it after
-  // the working state has been drawn.
-  async #makeDocument(name: string, args: DeskArgs, fallback: string): Promise<DocumentAnswer> {
-    const offThread = this.#ports.makeDocument;
-    if (offThread) {
-      return offThread({
-        tournament: this.#session.snapshotText(),
-        section: this.#view.section,
-        divisionFilter: this.#view.divisionFilter,
-        name,
-        args,
-      });
-    }
-    this.#documentFonts ??= this.#ports.fontPack().then(
-      (pack) => this.#session.loadDocumentFonts(pack),
-      (failure: unknown) => operatorSentence(failure, fallback),
-    );
-    const fontFailure = await this.#documentFonts;
-    if (fontFailure) return { bytes: null, fileName: "", notice: "", error: fontFailure };
-    await nextFrame();
-    return this.#session.document(name, args);
-  }
-
-  /** The two-click deletion: the first click arms, the second backs up and deletes. */
-  async deleteTournament(): Promise<void> {
-    if (!this.#view.open) return;
-    if (!this.deleteArm.armed) {
-      this.deleteArm.arm(this.#ports.now());
-      return;
-    }
-    if (!this.deleteArm.confirms(this.#ports.now())) return;
-    if (!this.downloadBackup()) return;
-    const id = this.#openId;
-    try {
-      // Saves of this tournament still queued are skipped; the one in flight finishes first.
-      await this.#chain.drop(id);
-      await this.#repository.delete(id);
-      const failure = await this.list.refresh(this.#repository);
-      if (failure !== undefined) throw failure;
-    } catch (failure) {
-      this.#chain.allow(id);
-      this.notices.showError(operatorSentence(failure, DELETE_FALLBACK));
-      return;
-    }
-    // Closing resets the filter, the schedule display and every draft in the core.
-    this.#view = this.#session.run("close").view;
-    this.#openId = "";
-    this.deleteArm.disarm();
-    this.#revision++;
+  /** The document being made ("scoreSheetsPdf", "schedulePdf"), or "" when none. */
+  get makingDocument(): string {
+    return this.documents.making;
   }
 
   // --- Internals ---
@@ -515,7 +405,7 @@ export class Desk {
   // Another window stored a newer copy of a tournament this window saves.
   #resolveConflict(stored: Tournament): SavedTournament | null {
     if (stored.id !== this.#openId || !this.#view.open) {
-      this.notices.showError(KEPT_NEWER_ERROR);
+      this.notices.showError(this.sentences.otherKept);
       this.#changes.clear();
       return null;
     }
@@ -526,14 +416,14 @@ export class Desk {
       this.#changes.changes,
     );
     this.#view = view;
-    this.#revision++;
+    this.reader.moveOn();
     if (!applied) {
       this.#changes.clear();
-      this.notices.showError(KEPT_NEWER_ERROR);
+      this.notices.showError(this.sentences.otherKept);
       return null;
     }
     this.#view = this.#session.run("stamp", { now: this.#ports.now() }).view;
-    this.notices.show(MERGED_NOTICE);
+    this.notices.show(this.sentences.bothKept);
     return this.#takeOpen(stored.id);
   }
 
@@ -547,7 +437,7 @@ export class Desk {
     this.#openId = id;
     if (answer.notice) this.notices.show(answer.notice);
     if (answer.changed) this.saveCurrentTournament();
-    else this.#revision++;
+    else this.reader.moveOn();
     this.#primeSnapshots(id, PRIMING_SNAPSHOTS);
   }
 

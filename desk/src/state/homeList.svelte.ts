@@ -4,17 +4,21 @@
 import type { Tournament } from "../core/records";
 import { operatorSentence, type TournamentRepository } from "../storage/TournamentRepository";
 
-export const LIST_FALLBACK = "Could not load saved tournaments.";
-
 export type HomeListState =
   | { kind: "loading" }
   | { kind: "listed"; tournaments: Tournament[] }
   | { kind: "failed"; sentence: string; tournaments: Tournament[] };
 
 export class HomeList {
+  readonly #listFailed: string;
   #state = $state.raw<HomeListState>({ kind: "loading" });
   #latest = 0;
   #stale = false;
+
+  /** `listFailed`: the sentence of a failure that has none of its own. */
+  constructor(listFailed: string) {
+    this.#listFailed = listFailed;
+  }
 
   get state(): HomeListState {
     return this.#state;
@@ -58,7 +62,7 @@ export class HomeList {
       if (refresh === this.#latest) {
         // A list that could not be read is still out of date.
         this.#stale = true;
-        const sentence = operatorSentence(failure, LIST_FALLBACK);
+        const sentence = operatorSentence(failure, this.#listFailed);
         this.#state = { kind: "failed", sentence, tournaments: this.tournaments };
       }
       return failure ?? new Error("");

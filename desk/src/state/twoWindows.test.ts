@@ -5,9 +5,16 @@ import { beforeAll, describe, expect, it } from "vitest";
 import { loadCore, type Core } from "../core/core";
 import { BrowserTournamentRepository } from "../storage/BrowserTournamentRepository";
 import { MemoryStorage, SerialLocks } from "../storage/testStorage";
-import { KEPT_NEWER_ERROR, MERGED_NOTICE, RELOADED_NOTICE } from "./conflicts";
+
 import { Desk } from "./desk.svelte";
 import { testPorts } from "../testing/testDesk";
+
+// The core's words for another window's change of the open tournament.
+const MERGED_NOTICE = "This tournament was also changed in another window; both changes are kept.";
+const KEPT_NEWER_ERROR =
+  "This tournament was changed in another window and your last change no longer applies to it; the other window's version is kept.";
+const RELOADED_NOTICE =
+  "This tournament was changed in another window; its newest version is shown.";
 
 let core: Core;
 beforeAll(async () => {

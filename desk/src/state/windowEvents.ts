@@ -1,21 +1,15 @@
 // The page events the desk answers. When the page goes away (closed,
 // reloaded, navigated from), the newest copy of every pending save is written
 // at once, since the browser store can write synchronously and nothing
-// asynchronous is sure to finish then. When another window of the site
-// changes the browser store, the desk reads it again.
-import { STORAGE_KEY } from "../storage/BrowserTournamentRepository";
+// asynchronous is sure to finish then. (Other windows' changes of the store
+// come from the store itself: TournamentRepository.watch.)
 
 export interface WatchedDesk {
   flushSaves(): boolean;
-  storeChangedElsewhere(): Promise<void>;
 }
 
 export function watchWindowEvents(target: Window, desk: WatchedDesk): void {
   target.addEventListener("pagehide", () => desk.flushSaves());
-  target.addEventListener("storage", (event: StorageEvent) => {
-    // A null key: the whole storage was cleared.
-    if (event.key === STORAGE_KEY || event.key === null) void desk.storeChangedElsewhere();
-  });
 }
 
 declare global {

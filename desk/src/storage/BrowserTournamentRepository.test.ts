@@ -542,4 +542,25 @@ describe("BrowserTournamentRepository saves without re-reading the list", () => 
     expect((failure as StaleRecordError).stored).toEqual(core.validateTournament(newer));
     expect(storage.getItem(STORAGE_KEY)).toBe(current(newer));
   });
+
+  it("hears other windows' writes of the list, and the storage cleared, through the page's storage events", () => {
+    const page = new EventTarget();
+    const repository = new BrowserTournamentRepository(
+      new MemoryStorage(),
+      core,
+      undefined,
+      undefined,
+      page,
+    );
+    const heard: (string | null)[] = [];
+    const stop = repository.watch(() => heard.push(key));
+    let key: string | null = null;
+    for (key of [STORAGE_KEY, VERSION_KEY, "other", LEGACY_STORAGE_KEY, null]) {
+      page.dispatchEvent(Object.assign(new Event("storage"), { key }));
+    }
+    expect(heard).toEqual([STORAGE_KEY, LEGACY_STORAGE_KEY, null]);
+    stop();
+    page.dispatchEvent(Object.assign(new Event("storage"), { key: STORAGE_KEY }));
+    expect(heard).toHaveLength(3);
+  });
 });

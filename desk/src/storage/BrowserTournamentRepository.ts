@@ -27,13 +27,19 @@
 // the list's version up ("kovarra:tournaments:version", and in `versions`,
 // which every window reads alike), and a save or delete under the lock first
 // waits until this window's storage shows the newest version (listVersions.ts).
+//
+// Other windows' writes are announced by the page's `storage` event for the
+// list's key (or for the whole storage, cleared), which a window receives
+// only for writes of other windows.
 import type { Core } from "../core/core";
 import type { Tournament } from "../core/records";
 import {
   StaleRecordError,
   StorageError,
   StorageFullError,
+  listen,
   type BackupLimit,
+  type StoreEvents,
   type TournamentRepository,
 } from "./TournamentRepository";
 import type { ListVersions } from "./listVersions";
@@ -88,6 +94,7 @@ export class BrowserTournamentRepository implements TournamentRepository {
   readonly #load: () => Promise<Core>;
   readonly #locks: StoreLocks | undefined;
   readonly #versions: ListVersions | undefined;
+  readonly #events: StoreEvents | undefined;
   /** The newest version any window recorded, as last read under the lock. */
   #newest = 0;
   /** This window's last recording of a version; the lock is held until it is done. */
@@ -112,18 +119,29 @@ export class BrowserTournamentRepository implements TournamentRepository {
    * empty and discards writes. `core` is the loaded core, or how to load it;
    * it is loaded only once there is something to read or write. `locks`
    * and `versions` are shared by every window of the site, where the
-   * platform has them.
+   * platform has them; `events` is the page's window, whose `storage`
+   * events tell of other windows' writes.
    */
   constructor(
     storage: KeyValueStorage | undefined,
     core: Core | (() => Promise<Core>),
     locks?: StoreLocks,
     versions?: ListVersions,
+    events?: StoreEvents,
   ) {
     this.#storage = storage;
     this.#load = typeof core === "function" ? core : () => Promise.resolve(core);
     this.#locks = locks;
     this.#versions = versions;
+    this.#events = events;
+  }
+
+  watch(listener: () => void): () => void {
+    return listen(this.#events, "storage", (event) => {
+      const key = (event as StorageEvent).key;
+      // A null key: the whole storage was cleared.
+      if (key === STORAGE_KEY || key === LEGACY_STORAGE_KEY || key === null) listener();
+    });
   }
 
   async list(): Promise<Tournament[]> {

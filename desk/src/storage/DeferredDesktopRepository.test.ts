@@ -23,6 +23,11 @@ function echoRepository(log: string[]): TournamentRepository {
     delete: async (id) => {
       log.push(`delete ${id}`);
     },
+    watch: (listener) => {
+      log.push("watch");
+      listener();
+      return () => void log.push("unwatch");
+    },
   };
 }
 
@@ -92,5 +97,20 @@ describe("DeferredDesktopRepository", () => {
         expect(outcome).toEqual({ status: "rejected", reason: failure });
       }
     }
+  });
+
+  it("watches the repository once it exists, and a watch stopped before then never starts", async () => {
+    const log: string[] = [];
+    const created = deferred<TournamentRepository>();
+    const repository = new DeferredDesktopRepository(() => created.promise);
+    let heard = 0;
+    const stop = repository.watch(() => heard++);
+    const stoppedEarly = repository.watch(() => heard++);
+    stoppedEarly();
+    created.resolve(echoRepository(log));
+    await repository.list();
+    expect([log, heard]).toEqual([["watch", "list"], 1]);
+    stop();
+    expect(log).toEqual(["watch", "list", "unwatch"]);
   });
 });

@@ -32,4 +32,19 @@ export class DeferredDesktopRepository implements TournamentRepository {
   async delete(id: string): Promise<void> {
     return (await this.#repository).delete(id);
   }
+
+  watch(listener: () => void): () => void {
+    let stop: (() => void) | undefined;
+    let stopped = false;
+    void this.#repository.then(
+      (repository) => {
+        if (!stopped) stop = repository.watch(listener);
+      },
+      () => undefined,
+    );
+    return () => {
+      stopped = true;
+      stop?.();
+    };
+  }
 }

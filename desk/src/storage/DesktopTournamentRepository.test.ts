@@ -9,6 +9,7 @@ import {
   SAVE_STATEMENT,
 } from "./DesktopTournamentRepository";
 import { StorageError } from "./TournamentRepository";
+import { STORE_CHANGED_EVENT } from "./sqlBridge";
 import { WrittenTournament } from "./storedListText";
 import { defaultAnswer, TestBridge, type BridgeCall } from "./testBridge";
 
@@ -251,5 +252,22 @@ describe("DesktopTournamentRepository", () => {
         `${command} answering ${JSON.stringify(answer)}`,
       ).rejects.toBeInstanceOf(StorageError);
     }
+  });
+
+  it("hears the program's notice of another window's write to its database only", () => {
+    const page = new EventTarget();
+    const repository = new DesktopTournamentRepository(rowsBridge([]), core, Date.now, page);
+    let heard = 0;
+    const stop = repository.watch(() => heard++);
+    const notice = (detail: unknown) =>
+      page.dispatchEvent(new CustomEvent(STORE_CHANGED_EVENT, { detail }));
+    notice({ db: "sqlite:meloran.db" });
+    notice({ db: "sqlite:other.db" });
+    notice(null);
+    page.dispatchEvent(new Event("storage"));
+    expect(heard).toBe(1);
+    stop();
+    notice({ db: "sqlite:meloran.db" });
+    expect(heard).toBe(1);
   });
 });

@@ -2,11 +2,18 @@
 // `tournaments` of the database "sqlite:meloran.db", reached through the
 // desktop program's storage bridge. Each row keeps the whole record as the
 // compact text of a backup envelope; the other columns serve ordering and
-// inspection. Every value is bound as a parameter.
+// inspection. Every value is bound as a parameter. The program tells every
+// other window of a write through the bridge (STORE_CHANGED_EVENT).
 import type { Core } from "../core/core";
 import type { Tournament } from "../core/records";
-import { DESKTOP_BACKUP_LIMIT, type TournamentRepository } from "./TournamentRepository";
-import { SqlDatabase, type SqlBridge } from "./sqlBridge";
+import {
+  DESKTOP_BACKUP_LIMIT,
+  listen,
+  pageEvents,
+  type StoreEvents,
+  type TournamentRepository,
+} from "./TournamentRepository";
+import { STORE_CHANGED_EVENT, SqlDatabase, type SqlBridge } from "./sqlBridge";
 import { recordOf, storedTextOf, type SavedTournament } from "./storedListText";
 
 export const DESKTOP_DATABASE = "sqlite:meloran.db";
@@ -41,13 +48,24 @@ export class DesktopTournamentRepository implements TournamentRepository {
   readonly #core: Core;
   readonly #now: () => number;
   readonly #database: Promise<SqlDatabase>;
+  readonly #events: StoreEvents | undefined;
   /** The core's envelope was seen to be `envelope()` around the record's text. */
   #envelopeMatches = false;
 
-  /** Starts opening the database at once; `now` gives the saving moment in milliseconds. */
-  constructor(bridge: SqlBridge, core: Core, now: () => number = Date.now) {
+  /**
+   * Starts opening the database at once; `now` gives the saving moment in
+   * milliseconds; `events` is the page's window, where the program's notices
+   * of other windows' writes arrive.
+   */
+  constructor(
+    bridge: SqlBridge,
+    core: Core,
+    now: () => number = Date.now,
+    events: StoreEvents | undefined = pageEvents(),
+  ) {
     this.#core = core;
     this.#now = now;
+    this.#events = events;
     this.#database = SqlDatabase.load(bridge, DESKTOP_DATABASE);
     // Each operation reports a failed opening itself.
     this.#database.catch(() => undefined);
@@ -89,5 +107,12 @@ export class DesktopTournamentRepository implements TournamentRepository {
   async delete(id: string): Promise<void> {
     const database = await this.#database;
     await database.execute(DELETE_STATEMENT, [id]);
+  }
+
+  watch(listener: () => void): () => void {
+    return listen(this.#events, STORE_CHANGED_EVENT, (event) => {
+      const detail = (event as CustomEvent<{ db?: unknown } | null>).detail;
+      if (detail?.db === DESKTOP_DATABASE) listener();
+    });
   }
 }

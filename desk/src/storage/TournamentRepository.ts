@@ -38,6 +38,35 @@ export interface TournamentRepository {
   saveNow?(tournament: SavedTournament, base?: string): void;
   /** Removes the record with this id; nothing happens when there is none. */
   delete(id: string): Promise<void>;
+  /**
+   * Calls `listener` each time another window of the program (or of the
+   * site) changed what the store holds; this store's own writes are not
+   * announced. Returns what stops the calls.
+   */
+  watch(listener: () => void): () => void;
+}
+
+/** Where a store hears of other windows' writes: the page's window, or none. */
+export type StoreEvents = Pick<EventTarget, "addEventListener" | "removeEventListener">;
+
+/** The page's window as a source of events, or undefined where there is none (tests under node). */
+export function pageEvents(scope: object = globalThis): StoreEvents | undefined {
+  const target = scope as Partial<StoreEvents>;
+  return typeof target.addEventListener === "function" &&
+    typeof target.removeEventListener === "function"
+    ? (target as StoreEvents)
+    : undefined;
+}
+
+/** Listens to `type` on `events` while the answer has not been called. */
+export function listen(
+  events: StoreEvents | undefined,
+  type: string,
+  handler: (event: Event) => void,
+): () => void {
+  if (!events) return () => undefined;
+  events.addEventListener(type, handler);
+  return () => events.removeEventListener(type, handler);
 }
 
 /**

@@ -5,7 +5,7 @@
 import { loadCore } from "../core/core";
 import { BrowserTournamentRepository, type StoreLocks } from "./BrowserTournamentRepository";
 import { IndexedDbListVersions, type ListVersions } from "./listVersions";
-import type { TournamentRepository } from "./TournamentRepository";
+import { pageEvents, type TournamentRepository } from "./TournamentRepository";
 
 interface Platform {
   readonly localStorage?: Storage | null;
@@ -20,6 +20,7 @@ export function createBrowserRepository(scope: object = globalThis): TournamentR
     loadCore,
     locksOf(scope),
     versionsOf(scope),
+    pageEvents(scope),
   );
 }
 

@@ -9,7 +9,7 @@ import type { TournamentRepository } from "./TournamentRepository";
 // A browser store that is never asked anything.
 function browserStandIn(): TournamentRepository {
   const unused = () => Promise.reject(new Error("the browser store was used"));
-  return { list: unused, get: unused, save: unused, delete: unused };
+  return { list: unused, get: unused, save: unused, delete: unused, watch: () => () => undefined };
 }
 
 describe("chooseRepository", () => {

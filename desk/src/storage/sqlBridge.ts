@@ -18,6 +18,13 @@ declare global {
   }
 }
 
+/**
+ * The event the desktop program raises on every other window's page after a
+ * write through the bridge changed its database (host/store_notice.h);
+ * `detail.db` names the database.
+ */
+export const STORE_CHANGED_EVENT = "kovarra:store-changed";
+
 /** The desktop program's bridge, or undefined outside the desktop edition. */
 export function findSqlBridge(scope: object = globalThis): SqlBridge | undefined {
   const bridge: unknown = (scope as { kovarraBridge?: unknown }).kovarraBridge;

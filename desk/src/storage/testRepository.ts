@@ -1,6 +1,7 @@
 // A store in memory for the desk's tests: it records every save, lists the
 // newest first as the real stores do, and can be told to check records, to
-// fail, or to hold a save back until a gate opens.
+// fail, or to hold a save back until a gate opens; `announce()` plays another
+// window's write being announced.
 import type { Tournament } from "../core/records";
 import type { TournamentRepository } from "./TournamentRepository";
 import { recordOf, type SavedTournament } from "./storedListText";
@@ -15,6 +16,7 @@ export class MemoryRepository implements TournamentRepository {
   /** Saves wait for this before they start while set. */
   gate: Promise<void> | null = null;
   readonly #check: (tournament: Tournament) => void;
+  readonly #listeners = new Set<() => void>();
 
   /** `check` runs on every record before it is kept, as a store validates. */
   constructor(check: (tournament: Tournament) => void = () => undefined) {
@@ -38,5 +40,14 @@ export class MemoryRepository implements TournamentRepository {
   async delete(id: string) {
     if (this.failDelete) throw this.failDelete;
     this.records.delete(id);
+  }
+  watch(listener: () => void) {
+    const own = () => listener();
+    this.#listeners.add(own);
+    return () => void this.#listeners.delete(own);
+  }
+  /** Calls every watcher, as a write of another window would. */
+  announce(): void {
+    for (const listener of this.#listeners) listener();
   }
 }
