@@ -18,6 +18,8 @@ constexpr double kPageWidth = 612, kPageHeight = 792, kHalf = 396;
 constexpr double kMargin = 64, kContentWidth = 484, kBlockTop = 68;
 constexpr double kNameX = 92, kNameWidth = 376;
 constexpr double kScoreX = 482, kScoreEnd = 520;
+// Between the footer's end and the match code.
+constexpr double kCodeGap = 12;
 // A name of three or more lines keeps within this height from its first
 // line's top (team A's band ends where team B's begins, 53 pt lower).
 constexpr double kNameBand = 50;
@@ -61,8 +63,15 @@ void drawSheet(PdfDocument& document, PdfPage& page, const KitFonts& fonts, cons
   drawTeam(document, page, fonts, sheet.teamA, s + 94);
   drawTeam(document, page, fonts, sheet.teamB, s + 147);
   drawPdfRule(document, page, s + 202, kMargin, kContentWidth, 1, kLine);
+  // The code ends where the time above ends; the footer gives way to it.
+  double footerWidth = kContentWidth;
+  if (!sheet.code.empty()) {
+    drawPdfTextRight(document, page, sheet.code, kMargin + kContentWidth, s + 244,
+                     TextStyle{mono, 13, kMeta, {}, 0});
+    footerWidth -= measurePdfText(mono, sheet.code, 13) + kCodeGap;
+  }
   drawPdfText(document, page, sheet.footer, kMargin, s + 244,
-              TextStyle{mono, 13, kMeta, kContentWidth, 0});
+              TextStyle{mono, 13, kMeta, footerWidth, 0});
 }
 
 }  // namespace

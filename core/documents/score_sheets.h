@@ -1,7 +1,8 @@
 // The score sheets document: one paper sheet per scheduled match, two to a US
 // Letter portrait page with a light cut line between them, each showing the
 // court and start time, the two team names with a line for each score, and a
-// footer naming the division and the match.
+// footer naming the division and the match, with the match's code at its
+// right end.
 #pragma once
 
 #include <memory>
@@ -21,6 +22,7 @@ struct ScoreSheet {
   std::string teamA;  // trimmed name, or "TBD"
   std::string teamB;
   std::string footer;  // "{division} - {match label}"
+  std::string code;    // the match code, printed at the footer line's right end; may be empty
 };
 
 // The document's input: its title and the sheets in print order.

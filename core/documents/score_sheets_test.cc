@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <regex>
 
 #include "core/documents/pdf_tools_test_support.h"
@@ -14,9 +15,10 @@ using testing::runTool;
 using testing::testFonts;
 using testing::writeArtefact;
 
-ScoreSheet sheet(std::string court, std::string a, std::string b) {
-  return ScoreSheet{std::move(court), "9:05 AM", std::move(a), std::move(b),
-                    "Open Doubles - Pool A - Round 1"};
+ScoreSheet sheet(std::string court, std::string a, std::string b, std::string code = "") {
+  return ScoreSheet{
+      std::move(court), "9:05 AM", std::move(a), std::move(b), "Open Doubles - Pool A - Round 1",
+      std::move(code)};
 }
 
 // One word of pdftotext -bbox output: its text and position (top from the
@@ -151,7 +153,10 @@ TEST(ScoreSheetsPdf, TextsSitWhereTheLayoutPutsThem) {
   const std::string player(25, 'n');
   ScoreSheetsInput input{
       "Cup score sheets",
-      {sheet("Court 7", "Eli", player + " / " + player), sheet("Court 8", "Gus", "Hal")}};
+      {sheet("Court 7", "Eli", player + " / " + player, "K7QX"), sheet("Court 8", "Gus", "Hal")}};
+  ScoreSheet longFooter = sheet("Court 9", "Ivo", "Jan", "M3RT");
+  longFooter.footer = std::string(60, 'W') + " - Pool A - Round 1";
+  input.sheets.push_back(longFooter);
   Result<std::string> pdf = buildScoreSheetsPdf(testFonts(), input);
   ASSERT_TRUE(pdf.ok());
   const std::vector<Word> words = wordsOf(writeArtefact("positions", pdf.value()).string());
@@ -174,6 +179,19 @@ TEST(ScoreSheetsPdf, TextsSitWhereTheLayoutPutsThem) {
   EXPECT_NEAR(eli.xMin, 92, 0.05);
   EXPECT_NEAR(gus.yMin - eli.yMin, 396, 0.05);
   EXPECT_NEAR(find(player, 1).yMin - find(player, 0).yMin, 23, 0.05);
+  // The match code ends at x 548 on the footer's line; the footer keeps
+  // its place, and a long footer is cut before the code.
+  EXPECT_NEAR(find("K7QX").xMax, 548, 0.05);
+  EXPECT_NEAR(find("K7QX").yMin, find("Open").yMin, 0.05);
+  EXPECT_NEAR(find("Open").xMin, 64, 0.05);
+  EXPECT_NEAR(find("Open").yMin, 68 + 244, 1);
+  const Word cut = find("M3RT");
+  EXPECT_NEAR(cut.xMax, 548, 0.05);
+  for (const Word& w : words) {
+    if (w.page == cut.page && std::fabs(w.yMin - cut.yMin) < 0.05 && w.text != "M3RT") {
+      EXPECT_LT(w.xMax, cut.xMin - 11) << w.text;
+    }
+  }
 }
 
 TEST(ScoreSheetsPdf, NoSheetsGiveOnePageWithTheNoteAndNoCutLine) {

@@ -81,7 +81,13 @@ void withdrawTeam(std::vector<PlayoffMatch>& bracket, const Text& targetId, cons
   if (!target) return;
   if (slot == "A") target->teamAId.reset();
   if (slot == "B") target->teamBId.reset();
-  if (!isDecided(*target) && !target->winnerId) return;
+  // A match that loses a team cannot stay called to a court, and one whose
+  // result is withdrawn forgets when it came in.
+  if (!isDecided(*target) && !target->winnerId) {
+    takeBackFromCourt(*target);
+    return;
+  }
+  clearLiveState(*target);
   if (target->scoreA || target->scoreB) cleared.push_back(target->id.value_or(""));
   target->scoreA.reset();
   target->scoreB.reset();

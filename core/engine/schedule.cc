@@ -7,6 +7,7 @@
 #include "core/engine/schedule_placement.h"
 #include "core/engine/schedule_units.h"
 #include "core/model/dates.h"
+#include "core/model/match_state.h"
 #include "core/text/json_writer.h"
 #include "core/text/utf8.h"
 
@@ -101,6 +102,8 @@ void clearCourtAndTime(Match& m) {
   m.scheduledStartTime.reset();
   m.extra.erase("courtNumber");
   m.extra.erase("scheduledStartTime");
+  // A new plan sends every match still to be played back to the queue.
+  if (!isDecided(m)) takeBackFromCourt(m);
 }
 
 }  // namespace

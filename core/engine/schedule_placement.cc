@@ -16,7 +16,8 @@ constexpr double kUnset = -std::numeric_limits<double>::infinity();
 
 class Placer {
  public:
-  Placer(const ScheduleUnits& su, const std::vector<DivisionTiming>& timing, std::size_t courtCount)
+  Placer(const ScheduleUnits& su, const std::vector<DivisionTiming>& timing, std::size_t courtCount,
+         const PlacementStart& from)
       : su_(su),
         timing_(timing),
         courtFree_(courtCount, kUnset),
@@ -29,6 +30,9 @@ class Placer {
         ready_(su.units.size(), 0),
         seen_(su.units.size(), 0),
         placements_(su.units.size()) {
+    if (!from.courtFree.empty()) courtFree_ = from.courtFree;
+    if (!from.teamReady.empty()) teamReady_ = from.teamReady;
+    if (!from.poolMark.empty()) poolMark_ = from.poolMark;
     for (std::size_t u = 0; u < su.units.size(); ++u) {
       const ScheduleUnit& unit = su.units[u];
       poolUnits_[unit.pool].push_back(u);
@@ -144,8 +148,8 @@ class Placer {
 
 std::vector<UnitPlacement> placeUnits(const ScheduleUnits& units,
                                       const std::vector<DivisionTiming>& timing,
-                                      std::size_t courtCount) {
-  return Placer(units, timing, courtCount).run();
+                                      std::size_t courtCount, const PlacementStart& from) {
+  return Placer(units, timing, courtCount, from).run();
 }
 
 }  // namespace kovarra

@@ -28,12 +28,22 @@ struct UnitPlacement {
   std::vector<std::size_t> courts;  // 0-based court of each match of the unit, in its order
 };
 
+// Where placing starts from when the day is under way: each court's
+// free-from instant (infinity for a court out of service), each dense team's
+// ready instant and each dense pool's mark (the end of its latest round).
+// Empty vectors mean "free from the start" as for a new schedule.
+struct PlacementStart {
+  std::vector<double> courtFree;
+  std::vector<double> teamReady;
+  std::vector<double> poolMark;
+};
+
 // Places the units on `courtCount` courts with the timing of each division
 // position. Stops with units unplaced when (units × 10) + 10 passes are used.
 // REQUIRES: `timing` has an entry per division position; every timing value
 // is finite; no unit has more matches than `courtCount`; courtCount ≥ 1.
 std::vector<UnitPlacement> placeUnits(const ScheduleUnits& units,
                                       const std::vector<DivisionTiming>& timing,
-                                      std::size_t courtCount);
+                                      std::size_t courtCount, const PlacementStart& from = {});
 
 }  // namespace kovarra

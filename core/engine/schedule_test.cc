@@ -319,7 +319,13 @@ TEST(CourtSchedule, RebuildingClearsEveryOldCourtAndKeepsResults) {
   played.scoreB = 7;
   played.courtNumber = 4;
   played.scheduledStartTime = "2025-05-03T18:00:00.000Z";
+  played.liveCourtNumber = 4;
+  played.onCourtAt = "2025-05-03T18:01:00.000Z";
+  played.resultAt = "2025-05-03T18:16:00.000Z";
   b.t.matches[0].extra["courtNumber"] = "9";  // a mistyped stored court
+  b.t.matches[0].liveCourtNumber = 2;         // on court when the plan is rebuilt
+  b.t.matches[0].calledAt = "2025-05-03T14:00:00.000Z";
+  b.t.matches[0].onCourtAt = "2025-05-03T14:01:00.000Z";
 
   const CourtSchedule s = buildCourtSchedule(b.t);
   ASSERT_TRUE(s.errors.empty());
@@ -329,6 +335,12 @@ TEST(CourtSchedule, RebuildingClearsEveryOldCourtAndKeepsResults) {
   EXPECT_EQ(s.matches[1].courtNumber, 2);
   EXPECT_EQ(s.matches[1].scheduledStartTime, "2025-05-03T14:00:00.000Z");
   EXPECT_FALSE(s.matches[0].extra.contains("courtNumber"));
+  // The match to play goes back to the queue; the played one keeps what
+  // the day recorded of it.
+  EXPECT_FALSE(s.matches[0].liveCourtNumber || s.matches[0].calledAt || s.matches[0].onCourtAt);
+  EXPECT_EQ(s.matches[1].liveCourtNumber, 4);
+  EXPECT_EQ(s.matches[1].onCourtAt, "2025-05-03T18:01:00.000Z");
+  EXPECT_EQ(s.matches[1].resultAt, "2025-05-03T18:16:00.000Z");
   EXPECT_FALSE(s.matches[2].courtNumber.has_value());
   EXPECT_FALSE(s.matches[2].scheduledStartTime.has_value());
 }

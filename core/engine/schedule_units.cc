@@ -19,7 +19,7 @@ struct Entry {
 
 }  // namespace
 
-ScheduleUnits listScheduleUnits(const Tournament& t) {
+ScheduleUnits listScheduleUnits(const Tournament& t, const std::vector<bool>* only) {
   ScheduleUnits out;
 
   std::unordered_map<std::string_view, std::size_t> divisionAt;
@@ -45,6 +45,7 @@ ScheduleUnits listScheduleUnits(const Tournament& t) {
   for (std::size_t i = 0; i < t.matches.size(); ++i) {
     const Match& m = t.matches[i];
     if (m.verbatim || m.matchType != "pool" || !m.poolId || !m.roundNumber) continue;
+    if (only && !(*only)[i]) continue;
     const auto pool = poolNumber.find(*m.poolId);
     if (pool == poolNumber.end()) continue;
     entries.push_back({poolDivision[pool->second], pool->second, *m.roundNumber, i});
@@ -60,7 +61,9 @@ ScheduleUnits listScheduleUnits(const Tournament& t) {
   std::unordered_map<std::string_view, std::size_t> teamNumber;
   const auto addTeam = [&](ScheduleUnit& unit, const Text& id) {
     if (!id) return;
-    const std::size_t team = teamNumber.emplace(*id, teamNumber.size()).first->second;
+    const auto [at, added] = teamNumber.emplace(*id, teamNumber.size());
+    if (added) out.teamIds.push_back(*id);
+    const std::size_t team = at->second;
     if (std::find(unit.teams.begin(), unit.teams.end(), team) == unit.teams.end()) {
       unit.teams.push_back(team);
     }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "core/model/records.h"
@@ -26,13 +27,15 @@ struct ScheduleUnits {
   std::vector<ScheduleUnit> units;         // in unit order
   std::vector<std::size_t> poolPositions;  // dense pool number -> position in the pool list
   std::size_t teamCount = 0;
-  std::size_t matchCount = 0;  // matches that belong to some unit
+  std::vector<std::string_view> teamIds;  // dense team number -> identifier
+  std::size_t matchCount = 0;             // matches that belong to some unit
 };
 
 // Lists the units of `t`. A pool takes part when it names a division of the
 // tournament (the first with that identifier) and no earlier pool has its
 // identifier; a match takes part when it is a pool match of such a pool with
-// a round number.
-ScheduleUnits listScheduleUnits(const Tournament& t);
+// a round number. With `only`, a match takes part only when its position is
+// marked there (the re-plan lists the matches still to place).
+ScheduleUnits listScheduleUnits(const Tournament& t, const std::vector<bool>* only = nullptr);
 
 }  // namespace kovarra

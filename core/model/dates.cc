@@ -191,6 +191,13 @@ std::string formatInstant(double millis) {
   return out;
 }
 
+std::optional<double> parseInstant(std::string_view text) {
+  if (text.size() != 24 || text.back() != 'Z') return std::nullopt;
+  const std::optional<double> millis = parseStartTime(text);
+  if (!millis || formatInstant(*millis) != text) return std::nullopt;
+  return millis;
+}
+
 std::vector<std::size_t> divisionOrderByStartTime(const std::vector<Division>& divisions) {
   std::vector<std::optional<double>> times;
   times.reserve(divisions.size());

@@ -32,6 +32,10 @@ std::optional<double> parseStartTime(std::string_view text);
 // REQUIRES: a finite instant within years 0 to 9999.
 std::string formatInstant(double millis);
 
+// Reads an instant written exactly in the 24-character UTC form (as
+// formatInstant writes it); any other text gives none.
+std::optional<double> parseInstant(std::string_view text);
+
 // The divisions in start-time order: earlier first, blank or unreadable
 // start times last, equal ones in stored order.
 std::vector<Division> sortDivisionsByStartTime(const std::vector<Division>& divisions);

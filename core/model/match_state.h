@@ -6,6 +6,7 @@
 // compares status texts.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "core/model/records.h"
@@ -71,6 +72,30 @@ template <class M>
 bool holdsCourt(const M& m) {
   const MatchState s = matchState(m);
   return s == MatchState::kOnDeck || s == MatchState::kOnCourt;
+}
+
+// Records that the match's result came in at `instant` (UTC instant text):
+// its time on court ends there and its court is free. A result corrected
+// later keeps the instant of the first.
+template <class M>
+void recordResultInstant(M& m, const std::string& instant) {
+  if (!m.resultAt) m.resultAt = instant;
+}
+
+// Sends an on-deck or on-court match back to the queue: its court and its
+// call and start instants are cleared.
+template <class M>
+void takeBackFromCourt(M& m) {
+  m.liveCourtNumber.reset();
+  m.calledAt.reset();
+  m.onCourtAt.reset();
+}
+
+// Forgets everything the live day recorded of the match.
+template <class M>
+void clearLiveState(M& m) {
+  takeBackFromCourt(m);
+  m.resultAt.reset();
 }
 
 }  // namespace kovarra

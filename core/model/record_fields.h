@@ -29,7 +29,8 @@ bool fieldsOf(R& r, F&& f) {
 
 template <RecordOf<Team> R, class F>
 bool fieldsOf(R& r, F&& f) {
-  return f("id", r.id) || f("divisionId", r.divisionId) || f("name", r.name);
+  return f("id", r.id) || f("divisionId", r.divisionId) || f("name", r.name) ||
+         f("checkedInAt", r.checkedInAt);
 }
 
 template <RecordOf<Pool> R, class F>
@@ -43,13 +44,20 @@ bool fieldsOf(R& r, F&& f) {
   return f("poolId", r.poolId) || f("teamId", r.teamId);
 }
 
+// The live fields pool and playoff matches share, after their own.
+template <class R, class F>
+bool liveFieldsOf(R& r, F&& f) {
+  return f("liveCourtNumber", r.liveCourtNumber) || f("calledAt", r.calledAt) ||
+         f("onCourtAt", r.onCourtAt) || f("resultAt", r.resultAt);
+}
+
 template <RecordOf<Match> R, class F>
 bool fieldsOf(R& r, F&& f) {
   return f("id", r.id) || f("divisionId", r.divisionId) || f("matchType", r.matchType) ||
          f("poolId", r.poolId) || f("roundNumber", r.roundNumber) || f("teamAId", r.teamAId) ||
          f("teamBId", r.teamBId) || f("status", r.status) ||
          f("scheduledStartTime", r.scheduledStartTime) || f("courtNumber", r.courtNumber) ||
-         f("scoreA", r.scoreA) || f("scoreB", r.scoreB);
+         f("scoreA", r.scoreA) || f("scoreB", r.scoreB) || liveFieldsOf(r, f);
 }
 
 template <RecordOf<PlayoffMatch> R, class F>
@@ -62,7 +70,8 @@ bool fieldsOf(R& r, F&& f) {
          f("sourceMatchAId", r.sourceMatchAId) || f("sourceMatchBId", r.sourceMatchBId) ||
          f("winnerAdvancesToId", r.winnerAdvancesToId) || f("winnerSlot", r.winnerSlot) ||
          f("loserAdvancesToId", r.loserAdvancesToId) || f("loserSlot", r.loserSlot) ||
-         f("winnerId", r.winnerId) || f("scoreA", r.scoreA) || f("scoreB", r.scoreB);
+         f("winnerId", r.winnerId) || f("scoreA", r.scoreA) || f("scoreB", r.scoreB) ||
+         liveFieldsOf(r, f);
 }
 
 template <RecordOf<PoolGenerationBaseline> R, class F>
@@ -100,7 +109,8 @@ bool fieldsOf(R& t, F&& f) {
          f("updatedAt", t.updatedAt) || f("divisions", t.divisions) || f("teams", t.teams) ||
          f("pools", t.pools) || f("poolMemberships", t.poolMemberships) ||
          f("matches", t.matches) || f("playoffMatches", t.playoffMatches) ||
-         f("standingsDraws", t.standingsDraws) || f("generation", t.generation);
+         f("standingsDraws", t.standingsDraws) || f("generation", t.generation) ||
+         f("courtsOutOfService", t.courtsOutOfService);
 }
 
 }  // namespace kovarra::record_fields

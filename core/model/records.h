@@ -65,6 +65,9 @@ struct Team : RecordExtras {
   Text id;
   Text divisionId;
   Text name;
+  // The instant the team was marked present at the desk; absent while it is
+  // not (and in every tournament that never uses check-in).
+  Text checkedInAt;
 
   bool operator==(const Team&) const = default;
 };
@@ -99,6 +102,13 @@ struct Match : RecordExtras {
   Number courtNumber;
   Number scoreA;
   Number scoreB;
+  // Live state beside the plan, all optional (see match_state.h): the court
+  // the match was sent to, the instants it was called there (on deck), went
+  // on court, and had its result entered.
+  Number liveCourtNumber;
+  Text calledAt;
+  Text onCourtAt;
+  Text resultAt;
 
   bool operator==(const Match&) const = default;
 };
@@ -126,6 +136,13 @@ struct PlayoffMatch : RecordExtras {
   Text winnerId;
   Number scoreA;
   Number scoreB;
+  // Live state beside the plan, all optional (see match_state.h): the court
+  // the match was sent to, the instants it was called there (on deck), went
+  // on court, and had its result entered.
+  Number liveCourtNumber;
+  Text calledAt;
+  Text onCourtAt;
+  Text resultAt;
 
   bool operator==(const PlayoffMatch&) const = default;
 };
@@ -246,6 +263,9 @@ struct Tournament {
   std::vector<PlayoffMatch> playoffMatches;
   StandingsDraws standingsDraws;
   std::optional<GenerationBaseline> generation;
+  // The court numbers taken out of service at the desk, in the order they
+  // were taken; absent while every court is in service.
+  std::optional<std::vector<double>> courtsOutOfService;
   boost::json::object extra;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/model/dates.h"
 #include "core/model/record_json.h"
 #include "core/text/utf8.h"
 
@@ -89,6 +90,49 @@ std::optional<Failure> firstFault(const PulledTournament& p) {
   return std::nullopt;
 }
 
+bool isInstantField(const Text& v) { return !v || parseInstant(*v).has_value(); }
+
+// The first live field of a pool or playoff match that holds a bad value:
+// kept among the extras (another type than the record's), a court that is
+// not a whole number from 1, or an instant not in the UTC form.
+template <class M>
+std::optional<std::string_view> badLiveField(const M& m) {
+  for (std::string_view key : {"liveCourtNumber", "calledAt", "onCourtAt", "resultAt"}) {
+    if (m.extra.contains(key)) return key;
+  }
+  if (m.liveCourtNumber && !isWholeCount(*m.liveCourtNumber)) return "liveCourtNumber";
+  if (!isInstantField(m.calledAt)) return "calledAt";
+  if (!isInstantField(m.onCourtAt)) return "onCourtAt";
+  if (!isInstantField(m.resultAt)) return "resultAt";
+  return std::nullopt;
+}
+
+// The live day's fields, checked after the tournament's shape: courts out of
+// service, each team's check-in, each match's court and instants.
+std::optional<Failure> liveFault(const Tournament& t) {
+  if (t.extra.contains("courtsOutOfService")) return invalid("courts out of service");
+  if (t.courtsOutOfService) {
+    for (double court : *t.courtsOutOfService) {
+      if (!isWholeCount(court)) return invalid("courts out of service");
+    }
+  }
+  for (const Team& team : t.teams) {
+    if (team.verbatim) continue;
+    if (team.extra.contains("checkedInAt") || !isInstantField(team.checkedInAt)) {
+      return invalid("checkedInAt on a team");
+    }
+  }
+  for (const Match& m : t.matches) {
+    if (m.verbatim) continue;
+    if (auto field = badLiveField(m)) return invalid(std::string(*field) + " on a match");
+  }
+  for (const PlayoffMatch& m : t.playoffMatches) {
+    if (m.verbatim) continue;
+    if (auto field = badLiveField(m)) return invalid(std::string(*field) + " on a playoff match");
+  }
+  return std::nullopt;
+}
+
 void upgradeLists(Tournament& t) {
   for (Division& d : t.divisions) {
     if (!d.verbatim) d = upgradeLegacyDivision(std::move(d));
@@ -125,12 +169,14 @@ Result<Tournament> validateTournament(const json::value& value) {
   if (!o) return notATournament();
   if (auto fault = firstFault(*o)) return *fault;
   Tournament t = readTournament(*o);
+  if (auto fault = liveFault(t)) return *fault;
   upgradeLists(t);
   return t;
 }
 
 Result<Tournament> validateTournament(PulledTournament pulled) {
   if (auto fault = firstFault(pulled)) return *fault;
+  if (auto fault = liveFault(pulled.tournament)) return *fault;
   upgradeLists(pulled.tournament);
   return std::move(pulled.tournament);
 }
@@ -142,6 +188,7 @@ Result<Tournament> validateTournament(Tournament t) {
   if (!isWholeCount(t.courtCount)) return invalid("court count");
   if (isBlank(t.createdAt)) return missing("createdAt");
   if (isBlank(t.updatedAt)) return missing("updatedAt");
+  if (auto fault = liveFault(t)) return *fault;
   upgradeLists(t);
   return t;
 }

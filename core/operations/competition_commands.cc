@@ -143,7 +143,8 @@ Answer editPlayoffCommand(DeskSession& session, const json::object& args) {
 
 Answer savePlayoffCommand(DeskSession& session, const json::object& args) {
   if (!session.isOpen()) return notOpen();
-  PlayoffSave save = savePlayoff(session.tournament(), session.drafts(), textArg(args, "matchId"));
+  PlayoffSave save = savePlayoff(session.tournament(), session.drafts(), textArg(args, "matchId"),
+                                 session.environment().ids.nowMillis);
   session.drafts() = std::move(save.drafts);
   Answer a = applyOutcome(session, std::move(save.outcome));
   a.data = draftsData(session);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "core/model/dates.h"
 #include "core/model/match_state.h"
 #include "core/text/json_writer.h"
 
@@ -137,6 +138,7 @@ PoolScoreSave savePoolScore(const Tournament& t, const std::optional<PoolScoreDr
     m.scoreA = a;
     m.scoreB = b;
     markDecided(m);
+    recordResultInstant(m, formatInstant(env.ids.nowMillis));
     break;
   }
   BracketRefresh refresh = refreshBracketAfterPoolResult(t, match->divisionId.value_or(""),

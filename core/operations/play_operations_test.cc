@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/engine/bracket_test_support.h"
+#include "core/model/dates.h"
+#include "core/model/match_state.h"
 #include "core/model/record_json.h"
 #include "core/model/validate.h"
 #include "core/operations/playoff_operations.h"
@@ -196,6 +198,33 @@ TEST(SavePoolScore, SavesEveryValidIntermediatePairWhileCorrecting) {
   card.type("a1-a2", ScoreSide::A, "12");
   EXPECT_EQ(stored(matchOf(card.t, "a1-a2")), "completed 12:7");
   EXPECT_EQ(card.saves, 3);
+}
+
+TEST(SavePoolScore, AResultEndsTimeOnCourtAndKeepsTheInstantItFirstCameIn) {
+  Tournament t = fixture();
+  Match& onCourt = t.matches.front();
+  onCourt.liveCourtNumber = 2;
+  onCourt.calledAt = "2025-05-03T14:00:00.000Z";
+  onCourt.onCourtAt = "2025-05-03T14:03:00.000Z";
+  Card card(t);
+  card.env.ids.nowMillis = *parseStartTime("2025-05-03T14:20:00.000Z");
+  card.type("a1-a2", ScoreSide::A, "11");
+  EXPECT_EQ(matchState(matchOf(card.t, "a1-a2")), MatchState::kOnCourt);
+  card.type("a1-a2", ScoreSide::B, "7");
+  const Match& done = matchOf(card.t, "a1-a2");
+  EXPECT_EQ(matchState(done), MatchState::kDecided);
+  EXPECT_FALSE(holdsCourt(done));
+  EXPECT_EQ(done.resultAt, "2025-05-03T14:20:00.000Z");
+  EXPECT_EQ(done.liveCourtNumber, 2);  // kept: the court's previous result
+  // A result entered on a match that never went to a court records its
+  // instant too; a correction keeps the first.
+  card.type("a3-a4", ScoreSide::A, "4");
+  card.type("a3-a4", ScoreSide::B, "11");
+  EXPECT_EQ(matchOf(card.t, "a3-a4").resultAt, "2025-05-03T14:20:00.000Z");
+  card.env.ids.nowMillis += 600000;
+  card.type("a3-a4", ScoreSide::A, "5");
+  EXPECT_EQ(stored(matchOf(card.t, "a3-a4")), "completed 5:11");
+  EXPECT_EQ(matchOf(card.t, "a3-a4").resultAt, "2025-05-03T14:20:00.000Z");
 }
 
 TEST(SavePoolScore, EqualOrEmptiedScoresKeepTheStoredResult) {

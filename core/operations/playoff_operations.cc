@@ -8,6 +8,7 @@
 #include "core/engine/pool_order.h"
 #include "core/engine/standings.h"
 #include "core/model/dates.h"
+#include "core/model/match_state.h"
 #include "core/operations/standings_operations.h"
 #include "core/text/json_writer.h"
 
@@ -218,8 +219,8 @@ std::optional<std::string> savePlayoffQuestion(const Tournament& t, const Playof
   return correctionQuestion(cleared);
 }
 
-PlayoffSave savePlayoff(const Tournament& t, const PlayoffDrafts& drafts,
-                        std::string_view matchId) {
+PlayoffSave savePlayoff(const Tournament& t, const PlayoffDrafts& drafts, std::string_view matchId,
+                        std::optional<double> nowMillis) {
   PlayoffSave save{{}, drafts};
   const auto it = drafts.find(matchId);
   if (it == drafts.end() || it->second.scoreA.empty() || it->second.scoreB.empty()) return save;
@@ -234,6 +235,11 @@ PlayoffSave savePlayoff(const Tournament& t, const PlayoffDrafts& drafts,
   if (!recorded) {
     save.outcome.error = recorded.error().empty() ? kCouldNotSave : recorded.error();
     return save;
+  }
+  if (nowMillis) {
+    for (PlayoffMatch& m : matches) {
+      if (!m.verbatim && m.id == matchId) recordResultInstant(m, formatInstant(*nowMillis));
+    }
   }
   advanceByes(matches);
   Tournament next = t;

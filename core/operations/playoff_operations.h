@@ -77,7 +77,9 @@ std::optional<std::string> savePlayoffQuestion(const Tournament& t, const Playof
 
 // Saves the draft of match `matchId` as its result and advances the bracket;
 // does nothing while either score is empty. The draft is dropped only when
-// the result is saved.
-PlayoffSave savePlayoff(const Tournament& t, const PlayoffDrafts& drafts, std::string_view matchId);
+// the result is saved. With `nowMillis`, the match records it as the instant
+// its result came in (its court is free from then).
+PlayoffSave savePlayoff(const Tournament& t, const PlayoffDrafts& drafts, std::string_view matchId,
+                        std::optional<double> nowMillis = std::nullopt);
 
 }  // namespace kovarra

@@ -4,6 +4,7 @@
 
 #include "core/engine/pool_matches.h"
 #include "core/model/dates.h"
+#include "core/model/match_codes.h"
 #include "core/operations/display.h"
 #include "core/operations/display_format.h"
 #include "core/operations/result_card.h"
@@ -68,6 +69,7 @@ ResultsView resultsView(const DeskSession& session, const PoolScoreDrafts& draft
   if (!anyDivision) view.nextButton = nextStep("Standings →", "standings");
 
   const bool manyDays = spansManyDays(scheduled, round);
+  const MatchCodes codes(t);
   for (const Match* m : scheduled) {
     if (round != "all" && numberText(m->roundNumber) != round) continue;
     ++view.cardCount;
@@ -79,6 +81,7 @@ ResultsView resultsView(const DeskSession& session, const PoolScoreDrafts& draft
     ResultCard card;
     card.matchId = id;
     card.court = "Court " + numberText(m->courtNumber);
+    card.code = codes.codeOf(id);
     card.time = formatClockTime(*m->scheduledStartTime);
     card.date = manyDays ? formatScheduleDate(*m->scheduledStartTime) : "";
     card.completed = state.completed;
@@ -116,6 +119,7 @@ void writeResultsView(JsonWriter& w, const ResultsView& view) {
   for (const ResultCard& card : view.cards) {
     w.beginObject();
     textField(w, "matchId", card.matchId);
+    textField(w, "code", card.code);
     textField(w, "court", card.court);
     textField(w, "time", card.time);
     textField(w, "date", card.date);

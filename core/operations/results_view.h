@@ -28,6 +28,7 @@ struct ResultSide {
 struct ResultCard {
   std::string matchId;
   std::string court;  // "Court 2"
+  std::string code;   // the match code
   std::string time;
   std::string date;  // shown only when the cards in view span more than one day
   bool completed = false;

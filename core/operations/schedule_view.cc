@@ -2,6 +2,7 @@
 
 #include "core/engine/pool_matches.h"
 #include "core/engine/review.h"
+#include "core/model/match_codes.h"
 #include "core/model/match_state.h"
 #include "core/operations/display.h"
 #include "core/operations/display_format.h"
@@ -13,6 +14,7 @@ std::vector<ScheduleRow> scheduleRows(const Tournament& t,
                                       const std::vector<const Match*>& scheduled,
                                       bool withCompleted, std::size_t limit) {
   const TeamNames names(t);
+  const MatchCodes codes(t);
   std::vector<ScheduleRow> rows;
   std::string previousTime;
   bool first = true;
@@ -27,6 +29,7 @@ std::vector<ScheduleRow> scheduleRows(const Tournament& t,
     row.time = time;
     row.date = first || time != previousTime ? formatScheduleDate(*m->scheduledStartTime) : "";
     row.court = "C" + numberText(m->courtNumber);
+    row.code = codes.codeOf(row.matchId);
     row.divisionName = divisionName(t, m->divisionId.value_or(""));
     row.matchLabel = matchLabel(t, *m);
     row.teams = names(m->teamAId) + " vs " + names(m->teamBId);
@@ -130,6 +133,7 @@ void writeScheduleView(JsonWriter& w, const ScheduleView& view) {
     textField(w, "time", row.time);
     textField(w, "date", row.date);
     textField(w, "court", row.court);
+    textField(w, "code", row.code);
     textField(w, "divisionName", row.divisionName);
     textField(w, "matchLabel", row.matchLabel);
     textField(w, "teams", row.teams);

@@ -24,6 +24,7 @@ struct ScheduleRow {
   std::string time;   // "9:05 AM"
   std::string date;   // the date line, on the first row of each new time; else empty
   std::string court;  // "C3"
+  std::string code;   // the match code
   std::string divisionName;
   std::string matchLabel;  // "Pool A · Round 2"
   std::string teams;       // "<team A> vs <team B>"

@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 
+#include "core/model/match_codes.h"
 #include "core/operations/display.h"
 #include "core/operations/display_format.h"
 #include "core/operations/view_writing.h"
@@ -78,12 +79,14 @@ std::vector<const Match*> listedScoreSheetMatches(const DeskSession& session,
 ScoreSheetsInput scoreSheetsInput(const Tournament& t, const std::vector<const Match*>& matches) {
   ScoreSheetsInput input;
   input.title = t.name + " score sheets";
+  const MatchCodes codes(t);
   for (const Match* m : matches) {
     if (!scheduled(*m)) continue;
     const std::string label = poolNameOr(t, m->poolId) + " - Round " + roundText(*m);
     input.sheets.push_back(ScoreSheet{courtText(*m, "-"), formatClockTime(*m->scheduledStartTime),
                                       printedTeam(t, m->teamAId), printedTeam(t, m->teamBId),
-                                      printedDivision(t, m->divisionId) + " - " + label});
+                                      printedDivision(t, m->divisionId) + " - " + label,
+                                      std::string(codes.codeOf(m->id.value_or("")))});
   }
   return input;
 }
