@@ -132,6 +132,7 @@ describe("the competition views match their TypeScript shapes", () => {
     expect(membersOf(schedule.rows[0])).toEqual(
       keysOf<ScheduleRowView>({
         matchId: true,
+        code: true,
         time: true,
         date: true,
         court: true,
@@ -162,6 +163,7 @@ describe("the competition views match their TypeScript shapes", () => {
     expect(membersOf(card)).toEqual(
       keysOf<ResultCardView>({
         matchId: true,
+        code: true,
         court: true,
         time: true,
         date: true,

@@ -27,6 +27,8 @@ export interface ResultCardView {
   teamB: ScoreSideView;
   message: string;
   footer: string;
+  /** The match's short code, typed to find it at the desk. */
+  code: string;
 }
 
 /** A round picker's choice: "all" or a round number as text. */

@@ -13,6 +13,8 @@ export interface ScheduleRowView {
   teams: string;
   status: string;
   completed: boolean;
+  /** The match's short code, typed to find it at the desk. */
+  code: string;
 }
 
 export interface ScheduleView {
