@@ -12,6 +12,7 @@
 #include "core/model/record_json.h"
 #include "core/model/repeated_ids.h"
 #include "core/model/validate.h"
+#include "core/operations/courts_view.h"
 #include "core/operations/display.h"
 #include "core/operations/session_answer.h"
 #include "core/operations/setup_operations.h"
@@ -254,7 +255,14 @@ Answer homeCardsCommand(DeskSession&, const json::object& args) {
 
 Answer overviewCommand(DeskSession& session, const json::object&) {
   if (!session.isOpen()) return Answer{};
-  return withData([&session](JsonWriter& w) { writeOverview(w, session.tournament()); });
+  DivisionScope every;
+  for (const Division& d : session.tournament().divisions) {
+    if (!d.verbatim && d.id) every.divisionIds.push_back(*d.id);
+  }
+  every.allDivisionsMode = true;
+  return withData([&session, finish = finishView(session.tournament(), every,
+                                                 session.environment().ids.nowMillis)](
+                      JsonWriter& w) { writeOverview(w, session.tournament(), &finish); });
 }
 
 Answer contextBarCommand(DeskSession& session, const json::object&) {

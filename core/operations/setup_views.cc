@@ -9,6 +9,7 @@
 #include "core/engine/round_balance.h"
 #include "core/model/dates.h"
 #include "core/model/match_state.h"
+#include "core/operations/courts_view.h"
 #include "core/operations/display.h"
 #include "core/operations/playoffs_view.h"
 #include "core/operations/pools_view.h"
@@ -217,7 +218,7 @@ void writeHomeCards(JsonWriter& w, const std::vector<Tournament>& tournaments) {
   w.endArray();
 }
 
-void writeOverview(JsonWriter& w, const Tournament& t) {
+void writeOverview(JsonWriter& w, const Tournament& t, const FinishView* finish) {
   w.beginObject();
   w.key("name");
   w.string(t.name);
@@ -262,6 +263,10 @@ void writeOverview(JsonWriter& w, const Tournament& t) {
   w.endArray();
   w.key("status");
   writeStatus(w, t);
+  if (finish) {
+    w.key("finish");
+    writeFinishView(w, *finish);
+  }
   w.endObject();
 }
 

@@ -15,6 +15,8 @@
 
 namespace kovarra {
 
+struct FinishView;
+
 // A position in a list, from 1, as at least two digits: "01", "12", "100".
 std::string twoDigitPosition(std::size_t position);
 
@@ -22,9 +24,10 @@ std::string twoDigitPosition(std::size_t position);
 // {id, date, name, location, divisions, teams, courts}.
 void writeHomeCards(JsonWriter& w, const std::vector<Tournament>& tournaments);
 
-// The overview: {name, location, date, figures, workflow, status}; status is
-// null while the tournament has no pool.
-void writeOverview(JsonWriter& w, const Tournament& t);
+// The overview: {name, location, date, figures, workflow, status, finish?};
+// status is null while the tournament has no pool; finish, when given, is
+// the projected finish (courts_view.h).
+void writeOverview(JsonWriter& w, const Tournament& t, const FinishView* finish = nullptr);
 
 // The context bar of the session's section: {shown, filter, options, count,
 // nextStep, poolActions, poolAction (the pools action's button text on the

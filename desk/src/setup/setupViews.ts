@@ -2,6 +2,7 @@
 // screens read them.
 import type { ViewButton } from "../state/desk.svelte";
 import type { PanelView } from "../shell/ViewPanel.svelte";
+import type { FinishView } from "../core/views/courts_view";
 
 /** The settings a division's card shows while it is the current division. */
 export interface DivisionSettingsView {
@@ -108,4 +109,6 @@ export interface OverviewView {
   figures: OverviewFigure[];
   workflow: WorkflowStep[];
   status: { reasons: OverviewReason[]; empty: string } | null;
+  /** The projected finish of every division and of the day. */
+  finish: FinishView;
 }
