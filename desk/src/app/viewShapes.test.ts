@@ -132,10 +132,10 @@ describe("the competition views match their TypeScript shapes", () => {
     expect(membersOf(schedule.rows[0])).toEqual(
       keysOf<ScheduleRowView>({
         matchId: true,
-        code: true,
         time: true,
         date: true,
         court: true,
+        code: true,
         divisionName: true,
         matchLabel: true,
         teams: true,
@@ -163,8 +163,8 @@ describe("the competition views match their TypeScript shapes", () => {
     expect(membersOf(card)).toEqual(
       keysOf<ResultCardView>({
         matchId: true,
-        code: true,
         court: true,
+        code: true,
         time: true,
         date: true,
         completed: true,
@@ -349,6 +349,7 @@ describe("the setup views and the frame's views match their TypeScript shapes", 
         figures: true,
         workflow: true,
         status: true,
+        finish: true,
       }),
     );
     expect(membersOf(overview?.figures[0])).toEqual(

@@ -14,6 +14,8 @@ export interface ScoreSideView {
 export interface ResultCardView {
   matchId: string;
   court: string;
+  /** The match code. */
+  code: string;
   time: string;
   /** "Sat, May 3" when the cards in view span more than one day, else "". */
   date: string;
@@ -27,8 +29,6 @@ export interface ResultCardView {
   teamB: ScoreSideView;
   message: string;
   footer: string;
-  /** The match's short code, typed to find it at the desk. */
-  code: string;
 }
 
 /** A round picker's choice: "all" or a round number as text. */

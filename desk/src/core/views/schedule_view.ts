@@ -8,13 +8,13 @@ export interface ScheduleRowView {
   /** The date under the time; empty when the time repeats the previous row's. */
   date: string;
   court: string;
+  /** The match code. */
+  code: string;
   divisionName: string;
   matchLabel: string;
   teams: string;
   status: string;
   completed: boolean;
-  /** The match's short code, typed to find it at the desk. */
-  code: string;
 }
 
 export interface ScheduleView {
