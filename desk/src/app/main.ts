@@ -35,5 +35,8 @@ try {
   });
   mount(App, { target, props: { desk } });
 } catch (failure) {
+  // The one sentence the desk keeps for itself: it is shown when the core did
+  // not load or the desk could not be made around it, so it cannot come from
+  // the core's sentences.
   target.textContent = `Kovarra could not start: ${failure instanceof Error ? failure.message : String(failure)}`;
 }

@@ -42,7 +42,8 @@ export interface ChangeReason {
 
 /**
  * The operator's sentences for failures outside any command (the store, the
- * documents) and for another window's change of the open tournament.
+ * documents, a backup file being read) and for another window's change of
+ * the open tournament.
  */
 export interface SetupSentences {
   listFailed: string;
@@ -52,6 +53,14 @@ export interface SetupSentences {
   deleteFailed: string;
   sheetsFailed: string;
   scheduleFailed: string;
+  /** The documents' fonts could not be read. */
+  fontFailed: string;
+  /** A backup file larger than the desktop store takes. */
+  backupTooLarge: string;
+  /** A backup file larger than a browser's storage could ever hold. */
+  backupTooLargeForBrowser: string;
+  /** Reading a backup file ran past its time limit. */
+  backupTooSlow: string;
   /** Both windows' changes were kept. */
   bothKept: string;
   /** This window's change no longer applied; the other window's version is kept. */
@@ -107,6 +116,11 @@ export interface Commands {
   openRestored: Command<{ tournament: Tournament }>;
   backupFile: Command<None, Extract<DownloadFile, { text: string }>>;
   setupSentences: Command<None, SetupSentences>;
+  /**
+   * What "Find a team" says: `shown` of `total` items; `schedule` when the
+   * list is the schedule's, whose search also reaches played matches.
+   */
+  findStatus: Command<{ shown: number; total: number; schedule?: boolean }, { sentence: string }>;
   addDivision: Command<{ name: string }>;
   renameDivision: Command<{ divisionId: string; name: string }>;
   /** The value as typed (text) or as a number. */
@@ -185,6 +199,7 @@ export const COMMAND_NAMES = [
   "openRestored",
   "backupFile",
   "setupSentences",
+  "findStatus",
   "addDivision",
   "renameDivision",
   "changeDivisionSetting",

@@ -28,14 +28,14 @@ beforeAll(async () => {
 });
 
 async function scheduled(teams: string[]) {
-  const { desk, downloads } = await deskWithTeams(core, { Open: teams });
+  const { desk, downloads, ports } = await deskWithTeams(core, { Open: teams });
   desk.navigateTo("pools");
   desk.command("generatePools");
   desk.navigateTo("schedule");
   desk.command("generateSchedule");
   await desk.idle();
   desk.navigateTo("sheets");
-  return { desk, downloads };
+  return { desk, downloads, ports };
 }
 
 /** Every page's text items joined, page by page. */
@@ -93,6 +93,26 @@ describe("score sheets", () => {
     expect(view.panel?.heading).toBe("No scheduled matches");
     await desk.exportScoreSheetsPdf();
     expect(await pdfText(pdfBytes(downloads[0]))).toEqual(["No score sheets selected"]);
+  });
+});
+
+describe("documents without their fonts", () => {
+  // A pack the core refuses answers the core's own sentence; one that could
+  // not be read at all answers the sentence the core gives the desk for it:
+  // the operator reads the same words either way, and nothing is offered.
+  it.each([
+    ["could not be read", () => Promise.reject(new Error("offline"))],
+    ["is damaged", () => Promise.resolve(new TextEncoder().encode("KVFONTS1 not a pack"))],
+  ])("says the fonts failed when the pack %s", async (_, fontPack) => {
+    const { desk, downloads, ports } = await scheduled(["Ana", "Bo", "Cy", "Dee"]);
+    ports.fontPack = fontPack;
+    await desk.exportScoreSheetsPdf();
+    expect(desk.notices.current).toEqual({ text: desk.sentences.fontFailed, error: true });
+    desk.navigateTo("schedule");
+    await desk.exportSchedulePdf();
+    expect(desk.notices.current).toEqual({ text: desk.sentences.fontFailed, error: true });
+    expect(downloads).toEqual([]);
+    expect(desk.makingDocument).toBe("");
   });
 });
 

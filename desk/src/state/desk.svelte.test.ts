@@ -385,20 +385,25 @@ describe("restoring", () => {
     expect(store.saves).toHaveLength(0);
   });
 
-  it("refuses a file larger than the store could hold at once, without reading it", async () => {
-    const store = checkedStore();
-    Object.defineProperty(store, "backupLimit", { value: { bytes: 10, sentence: "Too large." } });
-    const desk = new Desk(core, store, platform().p);
-    let read = false;
-    const large = new Blob(["x".repeat(11)]);
-    large.arrayBuffer = async () => {
-      read = true;
-      return new ArrayBuffer(0);
-    };
-    await desk.restoreBackup(large);
-    expect(desk.notices.current).toEqual({ text: "Too large.", error: true });
-    expect(read).toBe(false);
-    expect(desk.readingBackup).toBe(false);
-    expect(store.saves).toHaveLength(0);
-  });
+  it.each(["backupTooLarge", "backupTooLargeForBrowser"] as const)(
+    "refuses a file larger than the store could hold at once, without reading it (%s)",
+    async (tooLarge) => {
+      const store = checkedStore();
+      Object.defineProperty(store, "backupLimit", { value: { bytes: 10, tooLarge } });
+      const desk = new Desk(core, store, platform().p);
+      let read = false;
+      const large = new Blob(["x".repeat(11)]);
+      large.arrayBuffer = async () => {
+        read = true;
+        return new ArrayBuffer(0);
+      };
+      await desk.restoreBackup(large);
+      // The store names its own sentence: the two stores' differ.
+      expect(desk.sentences.backupTooLarge).not.toBe(desk.sentences.backupTooLargeForBrowser);
+      expect(desk.notices.current).toEqual({ text: desk.sentences[tooLarge], error: true });
+      expect(read).toBe(false);
+      expect(desk.readingBackup).toBe(false);
+      expect(store.saves).toHaveLength(0);
+    },
+  );
 });

@@ -59,7 +59,7 @@ export class DeskDocuments {
     if (!this.#reader.view.open || this.making) return;
     this.making = name;
     try {
-      const answer = await this.#make(name, args, fallback);
+      const answer = await this.#make(name, args);
       if (answer.error) return this.#notices.showError(answer.error);
       if (!answer.bytes) return this.#notices.showError(fallback);
       this.#ports.deliverPdf(answer.bytes, answer.fileName);
@@ -74,7 +74,7 @@ export class DeskDocuments {
   // In a browser the document is made in the documents worker; where there
   // are no workers (tests under node) the desk's own session makes it after
   // the working state has been drawn.
-  async #make(name: string, args: DeskArgs, fallback: string): Promise<DocumentAnswer> {
+  async #make(name: string, args: DeskArgs): Promise<DocumentAnswer> {
     const offThread = this.#ports.makeDocument;
     const view = this.#reader.view;
     if (offThread) {
@@ -88,7 +88,7 @@ export class DeskDocuments {
     }
     this.#fonts ??= this.#ports.fontPack().then(
       (pack) => this.#session.loadDocumentFonts(pack),
-      (failure: unknown) => operatorSentence(failure, fallback),
+      () => this.#sentences.fontFailed,
     );
     const fontFailure = await this.#fonts;
     if (fontFailure) return { bytes: null, fileName: "", notice: "", error: fontFailure };
