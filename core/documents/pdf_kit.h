@@ -1,9 +1,14 @@
 // The drawing kit under both printed documents: the five faces by role, the
-// normalisation of text for printing and its ASCII fallback, measurement with
-// letter spacing, fitting a text into a width with an ellipsis, and drawing
-// texts, rules and rounded boxes in a top-down system (x from the left edge,
-// top from the top edge of the page, in points). A text the face cannot
-// measure or draw is measured or drawn as its ASCII fallback instead.
+// normalisation of text for printing (composed to NFC, plain dashes and
+// quotes) and its ASCII fallback, measurement with letter spacing, fitting a
+// text into a width with an ellipsis, and drawing texts, rules and rounded
+// boxes in a top-down system (x from the left edge, top from the top edge of
+// the page, in points).
+//
+// Each character is drawn, and measured, with the first face that has it:
+// the chosen face, then the faces embedded beside it (embedDocumentFonts
+// gives each role the others as fallbacks). Only a character no face has
+// prints as "?". Measuring and fitting cost time in proportion to the text.
 #pragma once
 
 #include <array>
@@ -28,11 +33,12 @@ struct KitFonts {
   PdfFont operator[](FontRole role) const { return faces[static_cast<std::size_t>(role)]; }
 };
 
-// Embeds all five faces whole, in role order.
+// Embeds all five faces whole, in role order; each role's face falls back
+// on the other four for characters it lacks.
 KitFonts embedDocumentFonts(PdfDocument& document, const DocumentFonts& fonts);
 
-// The text with no-break spaces, dashes, minus signs, curly quotes and the
-// ellipsis character replaced by their plain forms.
+// The text composed to NFC, with no-break spaces, dashes, minus signs, curly
+// quotes and the ellipsis character replaced by their plain forms.
 std::string normalizePdfText(std::string_view text);
 
 // The normalised text with every character outside U+0020 to U+007E
@@ -49,8 +55,9 @@ std::vector<std::string_view> printedCharacters(std::string_view text);
 double measurePdfText(PdfFont font, std::string_view text, double size, double spacing = 0);
 
 // The text to print within `maxWidth`: normalised, whitespace runs collapsed
-// and trimmed ("TBD" when empty), and cut with "..." when too wide (never
-// fewer than one character before the ellipsis).
+// and trimmed ("TBD" when empty), characters no face has as "?", and cut
+// with "..." when too wide (never fewer than one character before the
+// ellipsis).
 std::string fitPdfText(PdfFont font, std::string_view text, double size, double maxWidth,
                        double spacing = 0);
 
