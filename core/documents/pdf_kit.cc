@@ -74,7 +74,8 @@ std::size_t unitEnd(std::string_view text, std::size_t start) {
 // Hands `take` each printed character of `text` as it is drawn: its bytes,
 // the first face that has all of it (the chosen face first), its advance in
 // that face's units and its number of code points. A character no face has
-// is drawn as "?", left out when it draws nothing anyway.
+// is drawn as "?", left out when it draws nothing anyway. `take` answers
+// false to stop.
 template <class Take>
 void forEachDrawn(const Faces& faces, std::string_view text, Take&& take) {
   const FontFace& chosen = faces.chosen.program->face;
@@ -84,7 +85,7 @@ void forEachDrawn(const Faces& faces, std::string_view text, Take&& take) {
     std::size_t points = 0;
     for (std::size_t pos = 0; pos < unit.size(); ++points)
       advance += ff.advanceOf(ff.glyphOf(nextCodePoint(unit, pos)));
-    take(unit, face, advance, points);
+    return take(unit, face, advance, points);
   };
   std::size_t pos = 0;
   while (pos < text.size()) {
@@ -93,7 +94,7 @@ void forEachDrawn(const Faces& faces, std::string_view text, Take&& take) {
     if (byte < 0x80 &&
         (pos + 1 == text.size() || static_cast<unsigned char>(text[pos + 1]) < 0x80)) {
       if (const std::uint16_t glyph = chosen.glyphOf(byte)) {
-        take(text.substr(pos, 1), 0, static_cast<double>(chosen.advanceOf(glyph)), 1);
+        if (!take(text.substr(pos, 1), 0, static_cast<double>(chosen.advanceOf(glyph)), 1)) return;
         ++pos;
         continue;
       }
@@ -102,7 +103,7 @@ void forEachDrawn(const Faces& faces, std::string_view text, Take&& take) {
     const std::string_view unit = text.substr(pos, end - pos);
     pos = end;
     if (const std::size_t face = firstFaceWith(faces, unit); face < faces.size()) {
-      takeIn(unit, face);
+      if (!takeIn(unit, face)) return;
       continue;
     }
     std::string visible;
@@ -115,9 +116,9 @@ void forEachDrawn(const Faces& faces, std::string_view text, Take&& take) {
     if (visible.empty()) continue;
     std::size_t face = visible.size() < unit.size() ? firstFaceWith(faces, visible) : faces.size();
     if (face < faces.size()) {
-      takeIn(visible, face);
+      if (!takeIn(visible, face)) return;
     } else if ((face = firstFaceWith(faces, "?")) < faces.size()) {
-      takeIn("?", face);
+      if (!takeIn("?", face)) return;
     }
   }
 }
@@ -145,6 +146,7 @@ Shaped shape(PdfFont font, std::string_view text) {
                  const std::size_t begin = shaped.text.size();
                  shaped.text.append(unit);
                  shaped.units.push_back(Unit{begin, shaped.text.size(), face, advance, points});
+                 return true;
                });
   return shaped;
 }
@@ -170,7 +172,7 @@ struct WidthSum {
     at(u.face) -= u.advance;
     codePoints -= u.codePoints;
   }
-  double width(const Faces& faces, double size, double spacing, std::size_t extraPoints = 0) const {
+  double width(const Faces& faces, double size, double spacing) const {
     double w = 0;
     for (std::size_t f = 0; f < faces.size(); ++f) {
       const double a = f < advances.size()                 ? advances[f]
@@ -178,16 +180,29 @@ struct WidthSum {
                                                            : 0;
       if (a != 0) w += a * size / faces[f].program->face.unitsPerEm;
     }
-    const double n = static_cast<double>(codePoints + extraPoints);
+    const double n = static_cast<double>(codePoints);
     return w + std::max(0.0, n - 1) * spacing;
   }
 };
 
 std::string collapseWhitespace(std::string_view text) {
   std::string out;
+  out.reserve(text.size());
   bool pendingSpace = false;
   std::size_t pos = 0;
   while (pos < text.size()) {
+    // Runs of ASCII letters, digits and punctuation are copied whole.
+    std::size_t end = pos;
+    while (end < text.size() && static_cast<unsigned char>(text[end]) > 0x20 &&
+           static_cast<unsigned char>(text[end]) < 0x80)
+      ++end;
+    if (end > pos) {
+      if (pendingSpace) out += ' ';
+      pendingSpace = false;
+      out.append(text.substr(pos, end - pos));
+      pos = end;
+      continue;
+    }
     const std::size_t start = pos;
     const char32_t cp = nextCodePoint(text, pos);
     if (isWhiteSpace(cp)) {
@@ -218,6 +233,28 @@ constexpr std::array<std::array<FontRole, kFontRoleCount - 1>, kFontRoleCount> k
     {FontRole::mono, FontRole::body, FontRole::display, FontRole::displayBold},
 }};
 
+// The plain form of a character the normalisation replaces, else empty.
+std::string_view plainForm(char32_t cp) {
+  switch (cp) {
+    case 0x00A0:
+      return " ";
+    case 0x2013:
+    case 0x2014:
+    case 0x2212:
+      return "-";
+    case 0x2018:
+    case 0x2019:
+      return "'";
+    case 0x201C:
+    case 0x201D:
+      return "\"";
+    case 0x2026:
+      return "...";
+    default:
+      return {};
+  }
+}
+
 }  // namespace
 
 KitFonts embedDocumentFonts(PdfDocument& document, const DocumentFonts& fonts) {
@@ -241,36 +278,25 @@ std::string normalizePdfText(std::string_view source) {
     composed = toNfc(source);
     text = composed;
   }
+  // Every replaced character starts with the byte 0xC2 or 0xE2; the text
+  // between them is copied as it is.
   std::string out;
   out.reserve(text.size());
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::size_t start = pos;
-    const char32_t cp = nextCodePoint(text, pos);
-    switch (cp) {
-      case 0x00A0:
-        out += ' ';
-        break;
-      case 0x2013:
-      case 0x2014:
-      case 0x2212:
-        out += '-';
-        break;
-      case 0x2018:
-      case 0x2019:
-        out += '\'';
-        break;
-      case 0x201C:
-      case 0x201D:
-        out += '"';
-        break;
-      case 0x2026:
-        out += "...";
-        break;
-      default:
-        out.append(text.substr(start, pos - start));
+  std::size_t copied = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[pos]);
+    if (lead != 0xC2 && lead != 0xE2) {
+      ++pos;
+      continue;
     }
+    const std::size_t start = pos;
+    const std::string_view plain = plainForm(nextCodePoint(text, pos));
+    if (plain.empty()) continue;
+    out.append(text.substr(copied, start - copied));
+    out.append(plain);
+    copied = pos;
   }
+  out.append(text.substr(copied));
   return out;
 }
 
@@ -295,14 +321,50 @@ std::vector<std::string_view> printedCharacters(std::string_view text) {
   return units;
 }
 
-double measurePdfText(PdfFont font, std::string_view text, double size, double spacing) {
-  const Faces faces{font};
-  WidthSum sum;
-  forEachDrawn(faces, normalizePdfText(text),
+PdfTextWidth::PdfTextWidth(PdfFont font, std::string_view text)
+    : font_(font), text_(normalizePdfText(text)) {
+  measure(nullptr);
+}
+
+std::optional<PdfTextWidth> PdfTextWidth::within(PdfFont font, std::string_view text, double size,
+                                                 double maxWidth) {
+  PdfTextWidth width(font, text, Unmeasured{});
+  const std::pair<double, double> limit{size, maxWidth};
+  if (!width.measure(&limit)) return std::nullopt;
+  return width;
+}
+
+PdfTextWidth::PdfTextWidth(PdfFont font, std::string_view text, Unmeasured)
+    : font_(font), text_(normalizePdfText(text)) {}
+
+bool PdfTextWidth::measure(const std::pair<double, double>* limit) {
+  const Faces faces{font_};
+  advances_.assign(faces.size(), 0);
+  codePoints_ = 0;
+  bool within = true;
+  forEachDrawn(faces, text_,
                [&](std::string_view, std::size_t face, double advance, std::size_t points) {
-                 sum.add(face, advance, points);
+                 advances_[face] += advance;
+                 codePoints_ += points;
+                 // With no spacing the width only grows as the text goes on.
+                 within = !limit || at(limit->first) <= limit->second;
+                 return within;
                });
-  return sum.width(faces, size, spacing);
+  return within;
+}
+
+double PdfTextWidth::at(double size, double spacing) const {
+  // As WidthSum::width: the writer's sum per face, then the spacing.
+  const Faces faces{font_};
+  double w = 0;
+  for (std::size_t f = 0; f < advances_.size(); ++f)
+    if (advances_[f] != 0) w += advances_[f] * size / faces[f].program->face.unitsPerEm;
+  const double n = static_cast<double>(codePoints_);
+  return w + std::max(0.0, n - 1) * spacing;
+}
+
+double measurePdfText(PdfFont font, std::string_view text, double size, double spacing) {
+  return PdfTextWidth(font, text).at(size, spacing);
 }
 
 std::string fitPdfText(PdfFont font, std::string_view text, double size, double maxWidth,
@@ -310,10 +372,23 @@ std::string fitPdfText(PdfFont font, std::string_view text, double size, double 
   const std::string fitted = collapseWhitespace(normalizePdfText(text));
   if (fitted.empty()) return "TBD";
   const Faces faces{font};
-  const Shaped shaped = shape(font, fitted);
+  // Without negative spacing a text only grows as it goes on: once its
+  // beginning is wider than the room, the rest is never printed and is not
+  // shaped (a long text costs no more than its beginning).
+  const bool grows = spacing >= 0;
+  Shaped shaped;
   WidthSum sum;
-  for (const Unit& u : shaped.units) sum.add(u);
-  if (sum.width(faces, size, spacing) <= maxWidth) return shaped.text;
+  bool tooWide = false;
+  forEachDrawn(faces, fitted,
+               [&](std::string_view unit, std::size_t face, double advance, std::size_t points) {
+                 const std::size_t begin = shaped.text.size();
+                 shaped.text.append(unit);
+                 shaped.units.push_back(Unit{begin, shaped.text.size(), face, advance, points});
+                 sum.add(face, advance, points);
+                 tooWide = grows && sum.width(faces, size, spacing) > maxWidth;
+                 return !tooWide;
+               });
+  if (!tooWide && sum.width(faces, size, spacing) <= maxWidth) return shaped.text;
   // The first k characters and "...": the sum of the whole text less the
   // characters past k, so that each shorter cut costs one step.
   const Shaped ellipsis = shape(font, "...");

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/documents/document_fonts.h"
@@ -53,6 +54,31 @@ std::vector<std::string_view> printedCharacters(std::string_view text);
 // The width in points of the normalised text at `size`, with `spacing` added
 // after every character but the last.
 double measurePdfText(PdfFont font, std::string_view text, double size, double spacing = 0);
+
+// One text measured once for any size and letter spacing: at(size, spacing)
+// is measurePdfText(font, text, size, spacing).
+class PdfTextWidth {
+ public:
+  PdfTextWidth(PdfFont font, std::string_view text);
+  // The text measured, or none as soon as it is found wider than `maxWidth`
+  // at `size` without spacing (a long text is then read no further).
+  static std::optional<PdfTextWidth> within(PdfFont font, std::string_view text, double size,
+                                            double maxWidth);
+  double at(double size, double spacing = 0) const;
+  // The text as measured: normalised (normalizePdfText).
+  const std::string& text() const { return text_; }
+
+ private:
+  struct Unmeasured {};
+  PdfTextWidth(PdfFont font, std::string_view text, Unmeasured);
+  // Measures the text; false when it stopped past the limit (size, width).
+  bool measure(const std::pair<double, double>* limit);
+
+  PdfFont font_;
+  std::string text_;
+  std::vector<double> advances_;  // in font units, by face (the chosen face first)
+  std::size_t codePoints_ = 0;
+};
 
 // The text to print within `maxWidth`: normalised, whitespace runs collapsed
 // and trimmed ("TBD" when empty), characters no face has as "?", and cut

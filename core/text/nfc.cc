@@ -82,8 +82,15 @@ std::optional<char32_t> compose(char32_t first, char32_t second) {
 std::string toNfc(std::string_view text) {
   bool composed = true;
   for (std::size_t pos = 0; pos < text.size() && composed;) {
-    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+    const unsigned char lead = static_cast<unsigned char>(text[pos]);
+    if (lead < 0x80) {
       ++pos;
+      continue;
+    }
+    // Two bytes from 0xC2 to 0xCB: a character below U+0300.
+    if (lead >= 0xC2 && lead <= 0xCB && pos + 1 < text.size() &&
+        (static_cast<unsigned char>(text[pos + 1]) & 0xC0) == 0x80) {
+      pos += 2;
       continue;
     }
     const char32_t cp = nextCodePoint(text, pos);
