@@ -216,11 +216,61 @@ std::string collapseWhitespace(std::string_view text) {
   return out;
 }
 
-// The normalised text or its fit, as drawPdfText prints it.
-std::string textToPrint(std::string_view text, const TextStyle& style) {
+// fitPdfText's text, shaped.
+Shaped fitShaped(PdfFont font, std::string_view text, double size, double maxWidth,
+                 double spacing) {
+  const std::string fitted = collapseWhitespace(normalizePdfText(text));
+  if (fitted.empty()) return shape(font, "TBD");
+  const Faces faces{font};
+  // Without negative spacing a text only grows as it goes on: once its
+  // beginning is wider than the room, the rest is never printed and is not
+  // shaped (a long text costs no more than its beginning).
+  const bool grows = spacing >= 0;
+  Shaped shaped;
+  shaped.text.reserve(std::min<std::size_t>(fitted.size(), 256));
+  shaped.units.reserve(std::min<std::size_t>(fitted.size(), 64));
+  WidthSum sum;
+  bool tooWide = false;
+  // A running width to stop on, with room for rounding; the exact width is
+  // the sum by face.
+  const double stopPast = maxWidth + 1e-6;
+  double running = -spacing;
+  forEachDrawn(faces, fitted,
+               [&](std::string_view unit, std::size_t face, double advance, std::size_t points) {
+                 const std::size_t begin = shaped.text.size();
+                 shaped.text.append(unit);
+                 shaped.units.push_back(Unit{begin, shaped.text.size(), face, advance, points});
+                 sum.add(face, advance, points);
+                 running += advance * size / faces[face].program->face.unitsPerEm +
+                            static_cast<double>(points) * spacing;
+                 tooWide = grows && running > stopPast;
+                 return !tooWide;
+               });
+  if (!tooWide && sum.width(faces, size, spacing) <= maxWidth) return shaped;
+  // The first k characters and "...": the sum of the whole text less the
+  // characters past k, so that each shorter cut costs one step.
+  const Shaped ellipsis = shape(font, "...");
+  for (const Unit& u : ellipsis.units) sum.add(u);
+  std::size_t k = shaped.units.size();
+  while (k > 1 && sum.width(faces, size, spacing) > maxWidth) sum.remove(shaped.units[--k]);
+  shaped.units.resize(k);
+  while (!shaped.units.empty() && shaped.text[shaped.units.back().begin] == ' ')
+    shaped.units.pop_back();
+  shaped.text.resize(shaped.units.empty() ? 0 : shaped.units.back().end);
+  for (Unit u : ellipsis.units) {
+    u.begin += shaped.text.size();
+    u.end += shaped.text.size();
+    shaped.units.push_back(u);
+  }
+  shaped.text += ellipsis.text;
+  return shaped;
+}
+
+// The normalised text or its fit, as drawPdfText prints it, shaped.
+Shaped textToPrint(std::string_view text, const TextStyle& style) {
   if (style.maxWidth)
-    return fitPdfText(style.font, text, style.size, *style.maxWidth, style.spacing);
-  return shape(style.font, normalizePdfText(text)).text;
+    return fitShaped(style.font, text, style.size, *style.maxWidth, style.spacing);
+  return shape(style.font, normalizePdfText(text));
 }
 
 // Which faces stand in for each role, nearest first: the other weight of the
@@ -339,26 +389,37 @@ PdfTextWidth::PdfTextWidth(PdfFont font, std::string_view text, Unmeasured)
 
 bool PdfTextWidth::measure(const std::pair<double, double>* limit) {
   const Faces faces{font_};
-  advances_.assign(faces.size(), 0);
+  advances_.fill(0);
+  moreAdvances_.assign(faces.size() > advances_.size() ? faces.size() - advances_.size() : 0, 0);
   codePoints_ = 0;
   bool within = true;
+  double running = 0;
   forEachDrawn(faces, text_,
                [&](std::string_view, std::size_t face, double advance, std::size_t points) {
-                 advances_[face] += advance;
+                 this->advance(face) += advance;
                  codePoints_ += points;
-                 // With no spacing the width only grows as the text goes on.
-                 within = !limit || at(limit->first) <= limit->second;
+                 if (!limit) return true;
+                 // With no spacing the width only grows as the text goes on;
+                 // the running width keeps room for rounding.
+                 running += advance * limit->first / faces[face].program->face.unitsPerEm;
+                 within = running <= limit->second + 1e-6;
                  return within;
                });
-  return within;
+  return within || at(limit->first) <= limit->second;
+}
+
+double& PdfTextWidth::advance(std::size_t face) {
+  return face < advances_.size() ? advances_[face] : moreAdvances_[face - advances_.size()];
 }
 
 double PdfTextWidth::at(double size, double spacing) const {
   // As WidthSum::width: the writer's sum per face, then the spacing.
   const Faces faces{font_};
   double w = 0;
-  for (std::size_t f = 0; f < advances_.size(); ++f)
-    if (advances_[f] != 0) w += advances_[f] * size / faces[f].program->face.unitsPerEm;
+  for (std::size_t f = 0; f < faces.size(); ++f) {
+    const double a = f < advances_.size() ? advances_[f] : moreAdvances_[f - advances_.size()];
+    if (a != 0) w += a * size / faces[f].program->face.unitsPerEm;
+  }
   const double n = static_cast<double>(codePoints_);
   return w + std::max(0.0, n - 1) * spacing;
 }
@@ -369,44 +430,16 @@ double measurePdfText(PdfFont font, std::string_view text, double size, double s
 
 std::string fitPdfText(PdfFont font, std::string_view text, double size, double maxWidth,
                        double spacing) {
-  const std::string fitted = collapseWhitespace(normalizePdfText(text));
-  if (fitted.empty()) return "TBD";
-  const Faces faces{font};
-  // Without negative spacing a text only grows as it goes on: once its
-  // beginning is wider than the room, the rest is never printed and is not
-  // shaped (a long text costs no more than its beginning).
-  const bool grows = spacing >= 0;
-  Shaped shaped;
-  WidthSum sum;
-  bool tooWide = false;
-  forEachDrawn(faces, fitted,
-               [&](std::string_view unit, std::size_t face, double advance, std::size_t points) {
-                 const std::size_t begin = shaped.text.size();
-                 shaped.text.append(unit);
-                 shaped.units.push_back(Unit{begin, shaped.text.size(), face, advance, points});
-                 sum.add(face, advance, points);
-                 tooWide = grows && sum.width(faces, size, spacing) > maxWidth;
-                 return !tooWide;
-               });
-  if (!tooWide && sum.width(faces, size, spacing) <= maxWidth) return shaped.text;
-  // The first k characters and "...": the sum of the whole text less the
-  // characters past k, so that each shorter cut costs one step.
-  const Shaped ellipsis = shape(font, "...");
-  for (const Unit& u : ellipsis.units) sum.add(u);
-  std::size_t k = shaped.units.size();
-  while (k > 1 && sum.width(faces, size, spacing) > maxWidth) sum.remove(shaped.units[--k]);
-  std::string cut = shaped.text.substr(0, k == 0 ? 0 : shaped.units[k - 1].end);
-  while (!cut.empty() && cut.back() == ' ') cut.pop_back();
-  return cut + ellipsis.text;
+  return fitShaped(font, text, size, maxWidth, spacing).text;
 }
 
 std::string drawPdfText(PdfDocument& document, PdfPage& page, std::string_view text, double x,
                         double top, const TextStyle& style) {
-  const std::string printed = textToPrint(text, style);
+  const Shaped shaped = textToPrint(text, style);
+  const std::string& printed = shaped.text;
   const double y = page.height - top - style.size;
   const PdfColor color = toPdf(style.color);
   const Faces faces{style.font};
-  const Shaped shaped = shape(style.font, printed);
   bool drawn = true;
   double at = x;
   if (style.spacing == 0) {
@@ -447,7 +480,7 @@ std::string drawPdfText(PdfDocument& document, PdfPage& page, std::string_view t
 
 void drawPdfTextRight(PdfDocument& document, PdfPage& page, std::string_view text, double right,
                       double top, const TextStyle& style) {
-  const std::string printed = textToPrint(text, style);
+  const std::string printed = textToPrint(text, style).text;
   TextStyle whole = style;
   whole.maxWidth.reset();
   const double width = measurePdfText(style.font, printed, style.size, style.spacing);

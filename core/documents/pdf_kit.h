@@ -76,7 +76,11 @@ class PdfTextWidth {
 
   PdfFont font_;
   std::string text_;
-  std::vector<double> advances_;  // in font units, by face (the chosen face first)
+  // In font units, by face (the chosen face first; faces past the first
+  // eight, in a list of fallbacks that long, in moreAdvances_).
+  double& advance(std::size_t face);
+  std::array<double, 8> advances_{};
+  std::vector<double> moreAdvances_;
   std::size_t codePoints_ = 0;
 };
 
