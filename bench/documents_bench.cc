@@ -1,7 +1,8 @@
 // How long the printed documents take on a large event: the score sheets of
 // every scheduled match (3,456 matches, 1,728 pages on the benchmark record)
 // and the pool play schedule of every division, made from the open
-// tournament as the desk makes them. Prints each document's size with its
+// tournament as the desk makes them, and 36 sheets with one team's name
+// 10,000 and 100,000 characters long. Prints each document's size with its
 // page contents compressed and stored plainly. The input is
 // bench/fixtures/large-tournament.json, or the first argument.
 #include <benchmark/benchmark.h>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/documents/document_fonts.h"
 #include "core/documents/pool_schedule.h"
@@ -94,9 +96,36 @@ void BM_Schedule(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 
+// The first 36 score sheets of the record, one team of the first sheet named
+// with `range(0)` characters (0: the names as they are). Fitting costs time
+// in proportion to a name's length, so a long stored name adds little.
+void BM_ScoreSheetsLongName(benchmark::State& state) {
+  const std::size_t length = static_cast<std::size_t>(state.range(0));
+  const std::vector<const Match*> listed = listedScoreSheetMatches(session(), "all");
+  const std::vector<const Match*> first(listed.begin(), listed.begin() + 36);
+  Tournament t = session().tournament();
+  if (length > 0) {
+    std::string name;
+    while (name.size() < length) name += "Zo\u00eb Nguy\u1ec5n ";
+    name.resize(length);
+    for (Team& team : t.teams)
+      if (team.id == first[0]->teamAId) team.name = name;
+  }
+  for (auto _ : state) {
+    Result<std::string> pdf = buildScoreSheetsPdf(fonts(), scoreSheetsInput(t, first));
+    benchmark::DoNotOptimize(pdf);
+  }
+}
+
 BENCHMARK(BM_LoadFonts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScoreSheets)->ArgName("compressed")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Schedule)->ArgName("compressed")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScoreSheetsLongName)
+    ->ArgName("characters")
+    ->Arg(0)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

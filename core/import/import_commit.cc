@@ -4,6 +4,7 @@
 
 #include "core/import/import_text.h"
 #include "core/model/dates.h"
+#include "core/model/name_length.h"
 #include "core/text/utf8.h"
 
 namespace kovarra {
@@ -27,6 +28,10 @@ Result<ImportCommit> commitImportReview(const ImportReview& review,
   for (const ImportReviewRow* r : selected) {
     if (isBlank(r->division) || isBlank(r->team))
       return Failure{"Resolve the division and team name on each selected row before importing."};
+    if (isNameTooLong(trim(r->division)) || isNameTooLong(trim(r->team)))
+      return Failure{"Source row " + std::to_string(r->source.row) +
+                     " has a division or team name of more than 200 characters. Shorten it "
+                     "before importing."};
   }
 
   ImportCommit result{divisions, teams};

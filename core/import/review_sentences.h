@@ -52,6 +52,9 @@ inline constexpr const char* kWarningChooseTeam =
 inline constexpr const char* kWarningExistingTeam =
     "This team already exists in the tournament. Choose Include anyway only if this is "
     "intentional.";
+inline constexpr const char* kWarningNameTooLong =
+    "This row's division or team name has more than 200 characters. Shorten it before "
+    "importing this row.";
 inline constexpr const char* kWarningSourceDuplicate =
     "This team appears more than once in the selected source rows.";
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/model/dates.h"
+#include "core/model/name_length.h"
 #include "core/model/record_json.h"
 #include "core/model/repeated_ids.h"
 #include "core/model/validate.h"
@@ -105,6 +106,7 @@ Answer restoreBackupCommand(DeskSession&, const json::object& args) {
   if (std::optional<std::string> refusal = repeatedIdentifierSentence(t.value())) {
     return failed(*refusal);
   }
+  if (std::optional<std::string> refusal = longNameSentence(t.value())) return failed(*refusal);
   return withData(recordData(std::move(t).value()));
 }
 
@@ -165,7 +167,7 @@ Answer addDivisionCommand(DeskSession& session, const json::object& args) {
   if (!session.isOpen()) return Answer{};
   DivisionAdded added =
       addDivision(session.tournament(), textArg(args, "name"), session.environment().ids);
-  if (added.divisionId.empty()) return Answer{};
+  if (added.divisionId.empty()) return applyOutcome(session, std::move(added.outcome));
   Answer a = applyOutcome(session, std::move(added.outcome));
   session.selectDivision(added.divisionId);
   return a;

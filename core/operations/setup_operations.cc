@@ -6,6 +6,7 @@
 
 #include "core/model/clearing.h"
 #include "core/model/dates.h"
+#include "core/model/name_length.h"
 #include "core/model/validate.h"
 #include "core/operations/display.h"
 #include "core/text/utf8.h"
@@ -39,6 +40,13 @@ bool hasDependents(const Tournament& t, std::string_view divisionId, bool playof
          (playoffs && std::any_of(t.playoffMatches.begin(), t.playoffMatches.end(), inDivision));
 }
 
+// A typed name past the longest a name may be: nothing changes.
+DeskOutcome refused(std::string_view kind) {
+  DeskOutcome outcome;
+  outcome.error = nameTooLongSentence(kind);
+  return outcome;
+}
+
 DeskOutcome changed(Tournament t, std::string notice = "") {
   DeskOutcome outcome;
   outcome.tournament = std::move(t);
@@ -66,6 +74,7 @@ Result<std::optional<Tournament>> createTournament(const TournamentForm& form,
   if (name.empty() || !form.courts || std::isnan(*form.courts) || *form.courts < 1) {
     return std::optional<Tournament>();
   }
+  if (isNameTooLong(name)) return Failure{nameTooLongSentence("tournament")};
   Tournament t;
   t.id = createIdentifier("tournament", ids);
   t.name = std::string(name);
@@ -84,6 +93,7 @@ Result<std::optional<Tournament>> createTournament(const TournamentForm& form,
 DivisionAdded addDivision(const Tournament& t, std::string_view name, const IdentifierSource& ids) {
   const std::string_view trimmed = trim(name);
   if (trimmed.empty()) return {};
+  if (isNameTooLong(trimmed)) return DivisionAdded{refused("division"), {}};
   Division d;
   d.id = createIdentifier("division", ids);
   d.tournamentId = t.id;
@@ -107,6 +117,7 @@ DeskOutcome renameDivision(const Tournament& t, std::string_view divisionId,
                            std::string_view name) {
   const std::string_view trimmed = trim(name);
   if (trimmed.empty() || !findById(t.divisions, divisionId)) return {};
+  if (isNameTooLong(trimmed)) return refused("division");
   Tournament next = t;
   findById(next.divisions, divisionId)->name = std::string(trimmed);
   return changed(std::move(next));
@@ -172,6 +183,7 @@ DeskOutcome addTeam(const Tournament& t, bool allDivisionsMode, const Division* 
   }
   const std::string_view trimmed = trim(name);
   if (!currentDivision || !currentDivision->id || trimmed.empty()) return {};
+  if (isNameTooLong(trimmed)) return refused("team");
   Team team;
   team.id = createIdentifier("team", ids);
   team.divisionId = *currentDivision->id;
@@ -184,6 +196,7 @@ DeskOutcome addTeam(const Tournament& t, bool allDivisionsMode, const Division* 
 DeskOutcome renameTeam(const Tournament& t, std::string_view teamId, std::string_view name) {
   const std::string_view trimmed = trim(name);
   if (trimmed.empty() || !findById(t.teams, teamId)) return {};
+  if (isNameTooLong(trimmed)) return refused("team");
   Tournament next = t;
   findById(next.teams, teamId)->name = std::string(trimmed);
   return changed(std::move(next));

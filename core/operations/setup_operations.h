@@ -2,10 +2,11 @@
 // renaming, configuring and deleting divisions, and adding, renaming,
 // removing and moving teams. Each takes the open tournament and what the
 // operator typed or chose, and answers the new record, the notice or the
-// error (see desk_outcome.h); names are trimmed, and an empty name changes
-// nothing and says nothing. Operations that may discard data have a question
-// function: the interface asks its sentence and runs the operation only on
-// yes. What each removal takes away is fixed in core/model/clearing.h.
+// error (see desk_outcome.h); names are trimmed, an empty name changes
+// nothing and says nothing, and a name longer than 200 characters changes
+// nothing and says so (see core/model/name_length.h). Operations that may discard data have a
+// question function: the interface asks its sentence and runs the operation only on yes. What each
+// removal takes away is fixed in core/model/clearing.h.
 #pragma once
 
 #include <optional>
