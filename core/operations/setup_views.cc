@@ -268,7 +268,7 @@ void writeContextBar(JsonWriter& w, const DeskSession& session) {
   const Tournament& t = session.tournament();
   const std::string& section = session.section();
   const bool shown = section != "overview" && section != "divisions" && section != "export" &&
-                     countOf(t.divisions) > 0;
+                     section != "podiums" && countOf(t.divisions) > 0;
   const bool all = session.allDivisionsMode();
   const Division* current = session.currentDivision();
   std::size_t teams = 0;
