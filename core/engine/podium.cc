@@ -50,6 +50,9 @@ PodiumPlace fromStandings(const PodiumInput& input, std::size_t index,
   for (const StandingsRow* row : standingsAcrossPools(input.standings)) {
     if (!skip.count(row->teamId)) rows.push_back(row);
   }
+  // Without pools nothing is known yet; with them, a place past the last
+  // team is nobody's.
+  if (input.standings.empty()) return pending();
   if (index >= rows.size()) return vacant();
   return input.poolPlayOver ? decided(rows[index]->teamId) : pending();
 }

@@ -146,6 +146,7 @@ TEST(Podium, DivisionWithoutPlayoffsTakesItsPoolStandings) {
       {"one pool, play over", {plainPool('A', 5)}, true, {"A1", "A2", "A3"}},
       {"one pool, play going on", {plainPool('A', 5)}, false, {"?", "?", "?"}},
       {"two teams leave third vacant", {plainPool('A', 2)}, true, {"A1", "A2", "-"}},
+      {"no pools yet", {}, false, {"?", "?", "?"}},
       // Across pools the better record goes first, but no team passes one
       // ranked above it in its own pool: B2 has the better margin than B1
       // (head-to-head put B1 first), so B2 waits for B1.
