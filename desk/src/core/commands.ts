@@ -8,6 +8,7 @@ import type { DownloadFile } from "./files";
 import type { ImportReview } from "../import/review";
 import type { HomeCard } from "../home/homeCards";
 import type { PlayoffDrafts, PlayoffSide, PlayoffsView } from "../playoffs/playoffsView";
+import type { PodiumsView } from "./views/podiumsView";
 import type { PoolsView } from "../pools/poolsView";
 import type { ResultsView } from "../results/resultsView";
 import type { ScheduleView } from "../schedule/scheduleView";
@@ -159,6 +160,7 @@ export interface Commands {
   resultsView: Command<{ round: string; limit?: number }, ResultsView>;
   standingsView: Command<None, StandingsView>;
   playoffsView: Command<None, PlayoffsView>;
+  podiumsView: Command<None, PodiumsView>;
   poolDrafts: Command<None, Record<string, PoolDraft>>;
   dropPoolDraft: Command<{ matchId: string }>;
   sheetsView: Command<{ round: string; limit?: number }, SheetsView>;
@@ -219,6 +221,7 @@ export const COMMAND_NAMES = [
   "resultsView",
   "standingsView",
   "playoffsView",
+  "podiumsView",
   "poolDrafts",
   "dropPoolDraft",
   "sheetsView",

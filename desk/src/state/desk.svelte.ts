@@ -55,6 +55,8 @@ export const OPEN_FALLBACK = "Could not open that tournament.";
 export const DELETE_FALLBACK = "Could not delete this tournament.";
 export const SHEETS_FALLBACK = "Could not create the score sheets PDF.";
 export const SCHEDULE_FALLBACK = "Could not create the schedule PDF.";
+export const RESULTS_FALLBACK = "Could not create the results PDF.";
+export const BRACKETS_FALLBACK = "Could not create the brackets PDF.";
 
 // Lets the screen draw what it shows now (a working state) before long work.
 function nextFrame(): Promise<void> {
@@ -101,7 +103,7 @@ export class Desk {
   resultRound = $state("all");
   sheetRound = $state("all");
   readingBackup = $state(false);
-  /** The document being made ("scoreSheetsPdf", "schedulePdf"), or "" when none. */
+  /** The document being made ("scoreSheetsPdf", "schedulePdf", …), or "" when none. */
   makingDocument = $state("");
   // The documents' faces made ready in the core once: "" or the failure sentence.
   #documentFonts: Promise<string> | undefined;
@@ -422,6 +424,16 @@ export class Desk {
   /** The pool play schedule of the divisions in view, downloaded as a PDF. */
   exportSchedulePdf(): Promise<void> {
     return this.#exportDocument("schedulePdf", {}, SCHEDULE_FALLBACK);
+  }
+
+  /** The final results of every division, downloaded as a PDF. */
+  exportResultsPdf(): Promise<void> {
+    return this.#exportDocument("resultsPdf", {}, RESULTS_FALLBACK);
+  }
+
+  /** The brackets of the divisions in view, downloaded as a PDF. */
+  exportBracketsPdf(): Promise<void> {
+    return this.#exportDocument("bracketsPdf", {}, BRACKETS_FALLBACK);
   }
 
   async #exportDocument(name: string, args: DeskArgs, fallback: string): Promise<void> {
