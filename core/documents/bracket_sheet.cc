@@ -21,7 +21,7 @@ constexpr double kPageWidth = 792, kPageHeight = 612;
 constexpr double kMargin = 30, kContentWidth = 732, kRight = kMargin + kContentWidth;
 constexpr double kTreeTop = 104, kTreeBottom = 586, kTreeHeight = kTreeBottom - kTreeTop;
 // The first column is wider: it holds the seed labels too.
-constexpr double kFirstColumnWeight = 1.3;
+constexpr double kFirstColumnWeight = 1.45;
 constexpr double kConnector = 6, kScoreWidth = 16;
 
 // One page of a bracket: `depth` rounds from round `firstRound`, whose
@@ -72,6 +72,20 @@ struct Geometry {
   }
 };
 
+// The players of a team name written "A / B".
+std::vector<std::string> splitPlayers(std::string_view name) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t at = name.find(" / ", start);
+    const std::string_view part =
+        name.substr(start, at == std::string_view::npos ? at : at - start);
+    if (!part.empty()) parts.emplace_back(part);
+    if (at == std::string_view::npos) return parts;
+    start = at + 3;
+  }
+}
+
 Geometry geometryOf(const PagePlan& plan) {
   Geometry g;
   const std::size_t columns = plan.depth + (plan.withFinal ? 1 : 0);
@@ -91,6 +105,31 @@ struct Drawing {
   const Geometry& g;
 };
 
+// A team's name above its line: on one line, a little smaller when it must
+// be; else, for a team of players, one player to a line, smaller still.
+void drawName(const Drawing& d, const std::string& text, Rgb color, double x, double width,
+              double y) {
+  const PdfFont font = d.fonts[FontRole::displayBold];
+  const double s = d.g.size;
+  const ShrunkText whole = shrinkToFit(font, text, s, std::max(5.5, s - 2.5), width);
+  const std::vector<std::string> players = splitPlayers(text);
+  if (players.size() < 2 || whole.whole) {
+    drawPdfText(d.document, d.page, whole.text, x, y - whole.size - 1.8,
+                TextStyle{font, whole.size, color, width, 0});
+    return;
+  }
+  // The two lines keep within the room above the line.
+  const double size = std::clamp(d.g.unit * 0.4, 5.5, s - 1);
+  double top = y - 1.8 - size * 1.1 * static_cast<double>(players.size() - 1) - size;
+  for (std::size_t i = 0; i < players.size(); ++i) {
+    // Every line but the last keeps the slash, so the lines read as one team.
+    const std::string player = i + 1 < players.size() ? players[i] + " /" : players[i];
+    const ShrunkText line = shrinkToFit(font, player, size, 5, width);
+    drawPdfText(d.document, d.page, line.text, x, top, TextStyle{font, line.size, color, width, 0});
+    top += size * 1.1;
+  }
+}
+
 // One side: its line from x to `end`, with the seed label, the name or the
 // blank to write it on, and the score or the box to write it in.
 void drawSide(const Drawing& d, const BracketSide& side, const BracketMatchBox& match, double x,
@@ -105,16 +144,12 @@ void drawSide(const Drawing& d, const BracketSide& side, const BracketMatchBox& 
     }
     nameX += seedWidth + 4;
   }
-  const double nameEnd = end - kScoreWidth - 4;
+  const double nameEnd = end - kScoreWidth - 8;
   if (side.bye) {
     drawPdfText(d.document, d.page, "BYE", nameX, y - s * 0.85 - 2,
                 TextStyle{d.fonts[FontRole::mono], s * 0.85, kLight, nameEnd - nameX, 0});
   } else if (!side.name.empty()) {
-    const ShrunkText name = shrinkToFit(d.fonts[FontRole::displayBold], side.name, s,
-                                        std::max(5.5, s - 2.5), nameEnd - nameX);
-    const Rgb color = match.played && !side.winner ? kMuted : kInk;
-    drawPdfText(d.document, d.page, name.text, nameX, y - name.size - 1.8,
-                TextStyle{d.fonts[FontRole::displayBold], name.size, color, nameEnd - nameX, 0});
+    drawName(d, side.name, match.played && !side.winner ? kMuted : kInk, nameX, nameEnd - nameX, y);
   }
   if (match.played && !side.score.empty()) {
     drawPdfTextRight(
@@ -145,12 +180,15 @@ void drawHeader(PdfDocument& document, PdfPage& page, const KitFonts& fonts,
       shrinkToFit(fonts[FontRole::displayBold], tree.divisionName, 17, 11, kContentWidth * 0.65);
   drawPdfText(document, page, name.text, kMargin, 38,
               TextStyle{fonts[FontRole::displayBold], name.size, kInk, kContentWidth * 0.65, 0});
-  drawPdfText(document, page, input.dateLine, kMargin, 60,
-              TextStyle{fonts[FontRole::body], 8, kMuted, kContentWidth * 0.65, 0});
+  if (!input.dateLine.empty()) {
+    drawPdfText(document, page, input.dateLine, kMargin, 60,
+                TextStyle{fonts[FontRole::body], 8, kMuted, kContentWidth * 0.65, 0});
+  }
   const TextStyle right{fonts[FontRole::mono], 7.5, kMuted, kContentWidth * 0.33, 0};
   drawPdfTextRight(document, page, "PLAYOFF BRACKET", kRight, 26,
                    TextStyle{fonts[FontRole::monoBold], 9, kGreen, kContentWidth * 0.33, 0.7});
-  drawPdfTextRight(document, page, tree.countsLine, kRight, 42, right);
+  if (!tree.countsLine.empty())
+    drawPdfTextRight(document, page, tree.countsLine, kRight, 42, right);
   if (!plan.part.empty()) drawPdfTextRight(document, page, plan.part, kRight, 54, right);
   drawPdfRule(document, page, 74, kMargin, kContentWidth, 1.5, kGreen);
 }

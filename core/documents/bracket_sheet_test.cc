@@ -94,6 +94,20 @@ TEST(BracketsPdf, ThirtyTwoTeamsFitOneLandscapePageWithEveryNameAndScore) {
   }
 }
 
+TEST(BracketsPdf, ANameTooLongForItsLinePutsEachPlayerOnALineOfTheirOwn) {
+  const std::string a = "Alexandra Montgomery", b = "Bartholomew Vanderbilt";
+  BracketTree tree = playedTree(5, 0);
+  tree.rounds[0][3].b.name = a + " / " + b;
+  Result<std::string> pdf =
+      buildBracketsPdf(testFonts(), BracketSheetInput{"Cup brackets", "Cup", "", {tree}});
+  ASSERT_TRUE(pdf.ok());
+  const std::string path = writeArtefact("brackets-long-name", pdf.value()).string();
+  const std::string text = runTool("pdftotext -raw '" + path + "' -").output;
+  EXPECT_NE(text.find(a + " /\n" + b), std::string::npos) << text;
+  EXPECT_EQ(text.find("TBD"), std::string::npos) << "an empty date line prints nothing";
+  EXPECT_TRUE(placedText(path).offPage().empty());
+}
+
 TEST(BracketsPdf, LargerBracketsPrintInPartsOfThirtyTwo) {
   BracketSheetInput input{"Cup brackets", "Cup", "May 3, 2025", {playedTree(7, 1)}};
   Result<std::string> pdf = buildBracketsPdf(testFonts(), input);

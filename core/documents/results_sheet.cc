@@ -35,10 +35,15 @@ double drawHeader(PdfDocument& document, PdfPage& page, const KitFonts& fonts,
       shrinkToFit(fonts[FontRole::displayBold], input.tournamentName, 22, 14, kContentWidth);
   drawPdfText(document, page, name.text, kMargin, kMargin + 16,
               TextStyle{fonts[FontRole::displayBold], name.size, kInk, kContentWidth, 0});
-  drawPdfText(document, page, input.dateLine, kMargin, kMargin + 46,
-              TextStyle{fonts[FontRole::body], 10, kMuted, kContentWidth / 2 - 8, 0});
-  drawPdfTextRight(document, page, input.countsLine, kRight, kMargin + 47,
-                   TextStyle{fonts[FontRole::mono], 9, kMuted, kContentWidth / 2 - 8, 0});
+  // A fitted text prints "TBD" when empty: an empty line is left out.
+  if (!input.dateLine.empty()) {
+    drawPdfText(document, page, input.dateLine, kMargin, kMargin + 46,
+                TextStyle{fonts[FontRole::body], 10, kMuted, kContentWidth / 2 - 8, 0});
+  }
+  if (!input.countsLine.empty()) {
+    drawPdfTextRight(document, page, input.countsLine, kRight, kMargin + 47,
+                     TextStyle{fonts[FontRole::mono], 9, kMuted, kContentWidth / 2 - 8, 0});
+  }
   drawPdfRule(document, page, kMargin + 64, kMargin, kContentWidth, 1.5, kGreen);
   return kMargin + 82;
 }
@@ -75,8 +80,10 @@ void drawBlock(PdfDocument& document, PdfPage& page, const KitFonts& fonts,
       shrinkToFit(fonts[FontRole::displayBold], block.divisionName, 15, 10, inner * 0.62);
   drawPdfText(document, page, heading.text, kMargin + 16, top + 14,
               TextStyle{fonts[FontRole::displayBold], heading.size, kGreen, inner * 0.62, 0});
-  drawPdfTextRight(document, page, block.status, kRight - 16, top + 18,
-                   TextStyle{fonts[FontRole::mono], 8, kMuted, inner * 0.36, 0});
+  if (!block.status.empty()) {
+    drawPdfTextRight(document, page, block.status, kRight - 16, top + 18,
+                     TextStyle{fonts[FontRole::mono], 8, kMuted, inner * 0.36, 0});
+  }
   drawPdfRule(document, page, top + 38, kMargin + 16, inner, 0.75, kBorder);
   for (std::size_t i = 0; i < block.places.size(); ++i) {
     drawPlace(document, page, fonts, block.places[i], i, kMargin, kContentWidth,

@@ -19,9 +19,11 @@ ShrunkText shrinkToFit(PdfFont font, std::string_view text, double size, double 
   // The text as fitting prints it whole: normalised, runs of space collapsed.
   const std::string whole = fitPdfText(font, text, size, std::numeric_limits<double>::infinity());
   for (double s = size; s > minSize; s -= 0.5) {
-    if (measurePdfText(font, whole, s) <= maxWidth) return ShrunkText{whole, s};
+    if (measurePdfText(font, whole, s) <= maxWidth) return ShrunkText{whole, s, true};
   }
-  return ShrunkText{fitPdfText(font, text, minSize, maxWidth), minSize};
+  std::string fitted = fitPdfText(font, text, minSize, maxWidth);
+  const bool cut = fitted != whole;
+  return ShrunkText{std::move(fitted), minSize, !cut};
 }
 
 }  // namespace kovarra

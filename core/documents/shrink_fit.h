@@ -13,6 +13,7 @@ namespace kovarra {
 struct ShrunkText {
   std::string text;  // normalised, whitespace collapsed; cut only at minSize
   double size = 0;
+  bool whole = true;  // false when cut with an ellipsis
 };
 
 // The text with its ASCII letters upper-cased (for the fixed captions of
