@@ -41,6 +41,17 @@ function scheduledEvent(home) {
   return JSON.parse(readFileSync(path, "utf8")).tournament;
 }
 
+/** A new home with its driver, both removed when the tests end. */
+async function freshHome() {
+  const home = makeHome(display.display);
+  const driver = await startDriver(home);
+  cleanups.push(async () => {
+    await driver.stop();
+    home.remove();
+  });
+  return { home, driver };
+}
+
 /** The home list's button of a stored tournament. */
 function listed(event) {
   return new RegExp(event.name.replace(/[.*+?^${}()|[\]\\]/g, "\\$&"));
@@ -65,12 +76,7 @@ async function landed(folder, count) {
 
 describe("printed documents in the desktop program", { timeout: 300000 }, () => {
   it("saves the score sheets into the downloads folder without overwriting", async () => {
-    const home = makeHome(display.display);
-    const driver = await startDriver(home);
-    cleanups.push(async () => {
-      await driver.stop();
-      home.remove();
-    });
+    const { home, driver } = await freshHome();
     const event = scheduledEvent(home);
     const session = await startHost(driver);
     try {
@@ -97,12 +103,7 @@ describe("printed documents in the desktop program", { timeout: 300000 }, () => 
   });
 
   it("saves the brackets and the final results the same way", async () => {
-    const home = makeHome(display.display);
-    const driver = await startDriver(home);
-    cleanups.push(async () => {
-      await driver.stop();
-      home.remove();
-    });
+    const { home, driver } = await freshHome();
     const path = join(home.home, "small.tournament");
     execFileSync("node", [
       "bench/generate-large-tournament.mjs",

@@ -1,25 +1,11 @@
 // The final results screen and the two documents of the day's end, on the
 // real core: the results and the brackets are offered under their file
 // names and read back with pdf.js (the web edition's own reader).
-import { getDocument } from "pdfjs-dist/legacy/build/pdf.mjs";
 import { beforeAll, describe, expect, it } from "vitest";
 import { loadCore, type Core } from "../core/core";
 import type { DownloadFile } from "../core/files";
+import { pdfBytes, pdfText } from "../testing/pdfText";
 import { bracketDesk, playoffCards } from "../testing/testDesk";
-
-if (!("withResolvers" in Promise)) {
-  Object.assign(Promise, {
-    withResolvers<T>() {
-      let resolve!: (value: T) => void;
-      let reject!: (reason: unknown) => void;
-      const promise = new Promise<T>((yes, no) => {
-        resolve = yes;
-        reject = no;
-      });
-      return { promise, resolve, reject };
-    },
-  });
-}
 
 let core: Core;
 beforeAll(async () => {
@@ -27,16 +13,7 @@ beforeAll(async () => {
 });
 
 async function textOf(file: DownloadFile | undefined): Promise<string> {
-  if (!file || !("bytes" in file)) throw new Error("no PDF was offered");
-  const task = getDocument({ data: file.bytes.slice(), useSystemFonts: false });
-  const pdf = await task.promise;
-  let text = "";
-  for (let n = 1; n <= pdf.numPages; n++) {
-    const content = await (await pdf.getPage(n)).getTextContent();
-    text += content.items.map((item) => ("str" in item ? item.str : "")).join(" ") + "\n";
-  }
-  await task.destroy();
-  return text.replace(/\s+/g, " ");
+  return (await pdfText(pdfBytes(file))).join(" ").replace(/\s+/g, " ");
 }
 
 const TEAMS = ["Aces", "Birdies", "Cobras", "Dinks"];
