@@ -12,6 +12,10 @@
 namespace kovarra {
 namespace {
 
+// The rounds of the largest bracket (kMaxPlayoffTeams places).
+constexpr int kMaxBracketRounds = 8;
+static_assert(1 << kMaxBracketRounds == kMaxPlayoffTeams);
+
 std::string dateLineOf(const Tournament& t) {
   std::string line = formatTournamentDate(t.date);
   if (!t.location.empty()) line += " · " + t.location;
@@ -55,7 +59,9 @@ BracketTree treeOf(const TeamNames& names, const Division& d,
   for (const PlayoffMatch* m : matches) {
     if (m->stage != "Third Place") rounds = std::max(rounds, int(m->roundNumber.value_or(0)));
   }
-  rounds = std::clamp(rounds, 0, 16);
+  // A stored round number past the largest bracket is not drawn as more
+  // rounds (and pages) than any bracket has.
+  rounds = std::clamp(rounds, 0, kMaxBracketRounds);
   tree.rounds.resize(static_cast<std::size_t>(rounds));
   tree.stages.resize(tree.rounds.size());
   for (int r = 0; r < rounds; ++r) {

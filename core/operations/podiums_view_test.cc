@@ -229,6 +229,16 @@ TEST(PodiumsView, BracketsDocumentFollowsThePlayoffsScreen) {
   EXPECT_EQ(open.countsLine, "4 teams · 1 match played");
   EXPECT_EQ(open.champion, "");
 
+  // A stored round number far past any bracket draws no more rounds than
+  // the largest bracket has (and so no thousands of pages).
+  Tournament odd = s.tournament();
+  for (PlayoffMatch& m : odd.playoffMatches) {
+    if (m.stage == "Finals" && m.divisionId == "open") m.roundNumber = 40;
+  }
+  s.replace(odd);
+  input = bracketSheetInput(s);
+  EXPECT_EQ(input.trees[1].rounds.size(), 8u);
+
   // One division in view: its bracket alone.
   run(s, "selectDivision", {{"divisionId", "open"}});
   input = bracketSheetInput(s);
