@@ -52,7 +52,8 @@ ContextBarView contextBarView(const DeskSession& session) {
 
   ContextBarView view;
   view.shown =
-      section != "overview" && section != "divisions" && section != "export" && anyDivision;
+      section != "overview" && section != "divisions" && section != "export" &&
+      section != "podiums" && anyDivision;
   view.filter = session.divisionFilter();
   view.options.push_back(Option{"all", "All"});
   for (const Division* d : divisionsByStartTime(t)) {

@@ -149,6 +149,10 @@ Answer sentencesCommand(DeskSession&, const json::object&) {
     w.string("Could not create the score sheets PDF.");
     w.key("scheduleFailed");
     w.string("Could not create the schedule PDF.");
+    w.key("resultsFailed");
+    w.string("Could not create the results PDF.");
+    w.key("bracketsFailed");
+    w.string("Could not create the brackets PDF.");
     w.key("bothKept");
     w.string("This tournament was also changed in another window; both changes are kept.");
     w.key("otherKept");

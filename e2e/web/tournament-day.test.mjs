@@ -762,6 +762,7 @@ describe("a tournament day in the web edition", () => {
     "the export section, reached in the narrow window, and the two-click deletion with its backup",
     async () => {
       await settle(NARROW);
+      await page.getByRole("button", { name: "Go to Final results" }).click();
       await page.getByRole("button", { name: "Go to Export" }).click();
       await main().getByRole("img", { name: "Kovarra logo" }).waitFor();
       await main().getByRole("heading", { name: "Export Tournament" }).waitFor();

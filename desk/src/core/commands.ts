@@ -19,6 +19,7 @@ import type { ContextBarView } from "./views/context_bar_view";
 import type { Heading } from "./views/heading_view";
 import type { StandingsView } from "./views/standings_view";
 import type { CourtsView } from "./views/courts_view";
+import type { PodiumsView } from "./views/podiums_view";
 
 /** Arguments as they cross to the core: a JSON object. */
 export type DeskArgs = Record<string, unknown>;
@@ -52,6 +53,8 @@ export interface SetupSentences {
   deleteFailed: string;
   sheetsFailed: string;
   scheduleFailed: string;
+  resultsFailed: string;
+  bracketsFailed: string;
   /** Both windows' changes were kept. */
   bothKept: string;
   /** This window's change no longer applied; the other window's version is kept. */
@@ -139,6 +142,7 @@ export interface Commands {
   resultsView: Command<{ round: string; limit?: number }, ResultsView>;
   standingsView: Command<None, StandingsView>;
   playoffsView: Command<None, PlayoffsView>;
+  podiumsView: Command<None, PodiumsView>;
   poolDrafts: Command<None, Record<string, PoolDraft>>;
   dropPoolDraft: Command<{ matchId: string }>;
   sheetsView: Command<{ round: string; limit?: number }, SheetsView>;
@@ -208,6 +212,7 @@ export const COMMAND_NAMES = [
   "resultsView",
   "standingsView",
   "playoffsView",
+  "podiumsView",
   "poolDrafts",
   "dropPoolDraft",
   "sheetsView",

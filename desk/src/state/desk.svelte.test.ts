@@ -184,6 +184,8 @@ describe("navigation", () => {
     const { desk } = await created();
     desk.navigateTo("playoffs");
     stepSection(desk, 1);
+    expect(desk.view.section).toBe("podiums");
+    stepSection(desk, 1);
     expect(desk.view.section).toBe("export");
     stepSection(desk, 1);
     expect(desk.view.section).toBe("export");
