@@ -24,7 +24,7 @@ bool alreadyClean(std::string_view value) {
   char previous = 0;
   for (char c : value) {
     const unsigned char byte = static_cast<unsigned char>(c);
-    if (byte >= 0x80 || (byte >= '\t' && byte <= '\r') || (c == ' ' && previous == ' '))
+    if (byte >= 0x80 || byte < 0x20 || byte == 0x7F || (c == ' ' && previous == ' '))
       return false;
     previous = c;
   }
@@ -51,6 +51,8 @@ std::string collapse(std::string_view value, char lineBreak) {
       if (cp == U'\n' || cp == U'\r') pendingBreak = true;
       continue;
     }
+    // A control character (NUL, escape, the C1 range) is never part of a name.
+    if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) continue;
     if (pendingSpace && !out.empty()) out += pendingBreak ? lineBreak : ' ';
     pendingSpace = pendingBreak = false;
     if (ascii) {

@@ -10,7 +10,9 @@
 namespace kovarra {
 
 // The value with every run of white space (line breaks included) made one
-// space and trimmed at both ends. Ill-formed UTF-8 becomes U+FFFD.
+// space and trimmed at both ends, and control characters (U+0000 to U+001F
+// that are not white space, U+007F to U+009F) dropped. Ill-formed UTF-8
+// becomes U+FFFD.
 std::string cleanImportText(std::string_view value);
 
 // Like cleanImportText, but a run of white space that holds a line break
