@@ -82,7 +82,9 @@ Result<ImportFileKind> routeImportBytes(const ImportFile& file, std::string_view
 
 namespace {
 
-std::string megabytes(double bytes) { return std::to_string(std::lround(bytes / (1024.0 * 1024.0))); }
+std::string megabytes(double bytes) {
+  return std::to_string(std::lround(bytes / (1024.0 * 1024.0)));
+}
 
 }  // namespace
 
@@ -97,8 +99,7 @@ std::string cellTextSentence() {
 }
 
 std::string workbookTextSentence() {
-  return "This workbook has more than " + megabytes(IMPORT_LIMITS.textCharacters) +
-         " MB of text.";
+  return "This workbook has more than " + megabytes(IMPORT_LIMITS.textCharacters) + " MB of text.";
 }
 
 std::string cellCountSentence() {
@@ -162,8 +163,7 @@ ImportWorkbook readSpreadsheetWorkbook(std::string name, const std::vector<Reade
       std::vector<int> valuedRows;
       for (const ReaderCell& cell : source.cells) {
         if (cell.row < range.firstRow || cell.row > range.lastRow ||
-            cell.column < range.firstColumn || cell.column > range.lastColumn ||
-            isBlank(cell.text))
+            cell.column < range.firstColumn || cell.column > range.lastColumn || isBlank(cell.text))
           continue;
         lastRow = std::max(lastRow, cell.row);
         lastColumn = std::max(lastColumn, cell.column);

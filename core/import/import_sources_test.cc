@@ -215,6 +215,25 @@ TEST(ReadPdfWorkbook, UnderAHeaderItemsGoToTheColumnTheirXFallsIn) {
   EXPECT_EQ(wb.sheets[0].rows[2], (std::vector<std::string>{"", "Cy Li / Di Ko", "556"}));
 }
 
+TEST(ReadPdfWorkbook, ARosterLongerThanAPageKeepsItsHeaderOnLaterPages) {
+  PdfPage first{item("Division", 40, 700), item("Team", 200, 700), item("Mixed 3.5", 40, 680),
+                item("Ann Lee / Bo Ng", 200, 680)};
+  PdfPage second{item("Mixed 3.5", 40, 760), item("Cy Li / Di Ko", 200, 760),
+                 item("Women 3.0", 40, 740), item("Ed Ma / Fa Lo", 200, 740),
+                 item("Page 2 of 2", 280, 60)};
+  ImportReview review = inspectPdf({"r.pdf", "", 0}, {first, second}, ImportContext{});
+  std::vector<std::pair<std::string, std::string>> teams;
+  for (const ImportReviewRow& r : review.rows) teams.emplace_back(r.division, r.team);
+  EXPECT_EQ(teams,
+            (std::vector<std::pair<std::string, std::string>>{{"Mixed 3.5", "Ann Lee / Bo Ng"},
+                                                              {"Mixed 3.5", "Cy Li / Di Ko"},
+                                                              {"Women's 3.0", "Ed Ma / Fa Lo"}}));
+  // A row set aside on a later page says which page.
+  ASSERT_EQ(review.ignoredRows.size(), 1u);
+  EXPECT_EQ(review.ignoredRows[0].place, "Page 2 \u00B7 row 3");
+  EXPECT_EQ(review.rows[1].source.row, 1);
+}
+
 TEST(CheckImportLimits, ExactlyAtALimitIsFineOneMoreIsNot) {
   auto workbook = [](int sheets, int rows, int width) {
     ImportWorkbook wb;

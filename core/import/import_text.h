@@ -41,6 +41,10 @@ std::string normalizeImportLabel(std::string_view value);
 // stays ("Smith / Jones" and "Smith & Jones" both give "smith jones").
 std::string teamKey(std::string_view value);
 
+// Latin letters with accents made their base letters ("José Núñez" gives
+// "Jose Nunez"), combining accents dropped; everything else unchanged.
+std::string foldLatinAccents(std::string_view value);
+
 // The ASCII letters of the text lower-cased; every other byte unchanged.
 std::string asciiLower(std::string_view text);
 

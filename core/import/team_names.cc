@@ -37,7 +37,7 @@ std::string markSeparators(std::string_view text, bool commas) {
   return out;
 }
 
-bool hasPartnerSeparator(std::string_view text) {
+bool hasJoiningSeparator(std::string_view text) {
   return text.find_first_of("/+&\n") != std::string_view::npos ||
          containsWord(asciiLower(text), "and");
 }
@@ -100,8 +100,26 @@ std::string stripParentheses(std::string_view input) {
 
 std::string joinParticipants(std::string_view text) {
   const std::string stripped = stripParentheses(text);
-  const std::string marked = markSeparators(stripped, !hasPartnerSeparator(stripped));
+  const std::string marked = markSeparators(stripped, !hasJoiningSeparator(stripped));
   return tidySlashes(marked);
+}
+
+std::string teamMembersKey(std::string_view team, bool foldAccents) {
+  const std::string joined = joinParticipants(foldAccents ? foldLatinAccents(team) : team);
+  std::vector<std::string> members;
+  std::size_t start = 0;
+  while (start <= joined.size()) {
+    std::size_t end = joined.find(" / ", start);
+    if (end == std::string::npos) end = joined.size();
+    std::string key = teamKey(std::string_view(joined).substr(start, end - start));
+    if (!key.empty()) members.push_back(std::move(key));
+    start = end + 3;
+  }
+  std::sort(members.begin(), members.end());
+  std::string out;
+  for (const std::string& m : members) out += (out.empty() ? "" : "|") + m;
+  // A name of punctuation alone keys as its own text.
+  return out.empty() ? teamKey(team) : out;
 }
 
 RowTeam teamFromGroups(const std::vector<std::string>& row,
