@@ -3,9 +3,12 @@
 namespace kovarra {
 namespace {
 
-std::uint64_t little(std::string_view bytes, std::size_t at, int width) {
+// The little-endian number of `width` bytes at `at`. REQUIRES: they are in
+// `bytes`.
+std::uint64_t little(std::string_view bytes, std::uint64_t at, int width) {
   std::uint64_t v = 0;
-  for (int i = width - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+  for (int i = width - 1; i >= 0; --i)
+    v = v << 8 | static_cast<unsigned char>(bytes[static_cast<std::size_t>(at) + i]);
   return v;
 }
 
@@ -19,7 +22,7 @@ std::optional<std::uint64_t> zip64Size(std::string_view extra) {
   std::size_t at = 0;
   while (at + 4 <= extra.size()) {
     const auto id = little(extra, at, 2);
-    const auto size = little(extra, at + 2, 2);
+    const std::size_t size = static_cast<std::size_t>(little(extra, at + 2, 2));
     if (at + 4 + size > extra.size()) break;
     // The unpacked size comes first in the field when it overflowed.
     if (id == 0x0001 && size >= 8) return little(extra, at + 4, 8);
@@ -47,24 +50,26 @@ std::optional<std::uint64_t> zipUnpackedSize(std::string_view bytes) {
   std::uint64_t offset = little(bytes, end + 16, 4);
   if (end >= 20 && little(bytes, end - 20, 4) == kZip64Locator) {
     const std::uint64_t record = little(bytes, end - 20 + 8, 8);
-    if (record + 56 <= bytes.size() && little(bytes, record, 4) == kZip64End) {
+    if (record <= bytes.size() && record + 56 <= bytes.size() &&
+        little(bytes, record, 4) == kZip64End) {
       entries = little(bytes, record + 32, 8);
       offset = little(bytes, record + 48, 8);
     }
   }
   if (offset > bytes.size()) return std::nullopt;
   std::uint64_t total = 0;
-  std::size_t at = offset;
+  std::uint64_t at = offset;
   for (std::uint64_t i = 0; i < entries; ++i) {
     if (at + 46 > bytes.size() || little(bytes, at, 4) != kDirectoryEntry) return std::nullopt;
     std::uint64_t size = little(bytes, at + 24, 4);
-    const std::size_t nameLength = little(bytes, at + 28, 2);
-    const std::size_t extraLength = little(bytes, at + 30, 2);
-    const std::size_t commentLength = little(bytes, at + 32, 2);
+    const std::uint64_t nameLength = little(bytes, at + 28, 2);
+    const std::uint64_t extraLength = little(bytes, at + 30, 2);
+    const std::uint64_t commentLength = little(bytes, at + 32, 2);
     if (at + 46 + nameLength + extraLength > bytes.size()) return std::nullopt;
     if (size == 0xFFFFFFFF) {
       if (std::optional<std::uint64_t> wide =
-              zip64Size(bytes.substr(at + 46 + nameLength, extraLength)))
+              zip64Size(bytes.substr(static_cast<std::size_t>(at + 46 + nameLength),
+                                     static_cast<std::size_t>(extraLength))))
         size = *wide;
     }
     total += size;

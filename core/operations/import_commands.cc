@@ -5,6 +5,7 @@
 
 #include "core/import/import_commit.h"
 #include "core/import/import_json.h"
+#include "core/operations/import_dialog_view.h"
 #include "core/operations/session_answer.h"
 
 namespace kovarra {
@@ -34,8 +35,44 @@ Answer commitImportReviewCommand(DeskSession& session, const boost::json::object
   return Answer{true, std::to_string(added) + " teams imported.", "", nullptr};
 }
 
+// {"review": {rows: [{division, team, included, duplicate?}], errors: […]}
+// or null, "busy", "preselectedDivisionId", "inspectionLimitMs"}
+Answer importDialogViewCommand(DeskSession& session, const boost::json::object& args) {
+  ImportDialogInput input;
+  const boost::json::value* review = args.if_contains("review");
+  if (review && review->is_object()) {
+    const boost::json::object& r = review->get_object();
+    input.hasReview = true;
+    const boost::json::value* errors = r.if_contains("errors");
+    input.reviewHasErrors = errors && errors->is_array() && !errors->get_array().empty();
+    if (const boost::json::value* rows = r.if_contains("rows"); rows && rows->is_array()) {
+      for (const boost::json::value& e : rows->get_array()) {
+        if (!e.is_object()) continue;
+        const boost::json::object& row = e.get_object();
+        const boost::json::value* included = row.if_contains("included");
+        const boost::json::value* duplicate = row.if_contains("duplicate");
+        input.rows.push_back(ImportDialogRow{
+            textArg(row, "division"), textArg(row, "team"),
+            included && included->is_bool() && included->get_bool(),
+            duplicate && duplicate->is_string() && !duplicate->get_string().empty()});
+      }
+    }
+  }
+  const boost::json::value* busy = args.if_contains("busy");
+  input.busy = busy && busy->is_bool() && busy->get_bool();
+  input.preselectedDivisionId = textArg(args, "preselectedDivisionId");
+  if (std::optional<double> limit = numberArg(args, "inspectionLimitMs"); limit && *limit > 0)
+    input.inspectionLimitMs = *limit;
+  Answer a;
+  a.data = [view = importDialogView(session, input)](JsonWriter& w) {
+    writeImportDialogView(w, view);
+  };
+  return a;
+}
+
 constexpr SessionCommand kImportCommands[] = {
     {"commitImportReview", commitImportReviewCommand},
+    {"importDialogView", importDialogViewCommand},
 };
 
 }  // namespace

@@ -5,7 +5,7 @@
 // something to tell the operator.
 import type { Tournament } from "./records";
 import type { DownloadFile } from "./files";
-import type { ImportReview } from "../import/review";
+import type { ImportDialogView, ImportDialogViewArgs, ImportReview } from "../import/review";
 import type { HomeCard } from "../home/homeCards";
 import type { PlayoffDrafts, PlayoffSide, PlayoffsView } from "../playoffs/playoffsView";
 import type { PoolsView } from "../pools/poolsView";
@@ -163,6 +163,7 @@ export interface Commands {
   dropPoolDraft: Command<{ matchId: string }>;
   sheetsView: Command<{ round: string; limit?: number }, SheetsView>;
   commitImportReview: Command<{ review: ImportReview }>;
+  importDialogView: Command<ImportDialogViewArgs, ImportDialogView>;
   openNextPrerequisite: Command<None>;
 }
 
@@ -223,6 +224,7 @@ export const COMMAND_NAMES = [
   "dropPoolDraft",
   "sheetsView",
   "commitImportReview",
+  "importDialogView",
   "openNextPrerequisite",
 ] as const;
 

@@ -14,7 +14,14 @@ import type {
   WarmedAnswer,
   WarmUpMessage,
 } from "./messages";
-import { preloadSpreadsheetReader, readPdf, readSpreadsheet } from "./readers";
+import type { ReaderLimits } from "../core/generated/kovarra-import.mjs";
+import {
+  preloadSpreadsheetReader,
+  readPdf,
+  readSpreadsheet,
+  ReaderLimitReached,
+  readerReason,
+} from "./readers";
 import { WARM_UP_DELAY_MS, warmUp } from "./warmUp";
 
 function inspect(m: KovarraImportModule, request: InspectRequest): Promise<string> | string {
@@ -24,9 +31,11 @@ function inspect(m: KovarraImportModule, request: InspectRequest): Promise<strin
   const start = JSON.parse(m.inspectFileStart(name, type, size, bytes, context)) as {
     review?: unknown;
     reader?: "spreadsheet" | "pdf";
+    limits?: ReaderLimits;
   };
   if (start.review) return JSON.stringify(start.review);
-  return readWith(m, request, context, start.reader ?? "spreadsheet");
+  if (!start.limits) throw new Error("the import module named no reader limits");
+  return readWith(m, request, context, start.reader ?? "spreadsheet", start.limits);
 }
 
 async function readWith(
@@ -34,16 +43,17 @@ async function readWith(
   request: Extract<InspectRequest, { kind: "file" }>,
   context: string,
   reader: "spreadsheet" | "pdf",
+  limits: ReaderLimits,
 ): Promise<string> {
   const { name, type, size, bytes } = request;
   let delivered: string;
   try {
     delivered = JSON.stringify(
-      reader === "pdf" ? await readPdf(bytes) : await readSpreadsheet(bytes),
+      reader === "pdf" ? await readPdf(bytes, limits) : await readSpreadsheet(bytes, limits),
     );
   } catch (failure) {
-    const reason = failure instanceof Error ? failure.message : "";
-    return m.readerFailure(name, reason);
+    if (failure instanceof ReaderLimitReached) return m.readerLimit(name, failure.limit);
+    return m.readerFailure(name, readerReason(failure));
   }
   return reader === "pdf"
     ? m.inspectPdf(name, type, size, delivered, context)
@@ -96,8 +106,11 @@ self.onmessage = async (event: MessageEvent<InspectRequest | PrepareMessage | Wa
   try {
     const m = await load(null);
     answer = { ok: true, reviewJson: await inspect(m, event.data) };
-  } catch (failure) {
-    answer = { ok: false, message: failure instanceof Error ? failure.message : "" };
+  } catch {
+    // The import module itself failed (a WebAssembly trap, out of memory):
+    // engine internals, never the operator's sentence. The dialog answers
+    // with the core's own.
+    answer = { ok: false, message: "" };
   }
   self.postMessage(answer);
 };

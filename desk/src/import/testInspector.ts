@@ -45,6 +45,7 @@ interface Pending {
 /** An inspector whose answers wait until the test gives them. */
 export class HeldInspector implements Inspector {
   readonly pending: Pending[] = [];
+  readonly limitMs = 2000;
 
   /** The request made `index`-th. */
   at(index: number): Pending {
