@@ -14,51 +14,9 @@ import type {
   WarmedAnswer,
   WarmUpMessage,
 } from "./messages";
-import type { ReaderLimits } from "../core/generated/kovarra-import.mjs";
-import {
-  preloadSpreadsheetReader,
-  readPdf,
-  readSpreadsheet,
-  ReaderLimitReached,
-  readerReason,
-} from "./readers";
+import { inspect } from "./inspection";
+import { preloadSpreadsheetReader } from "./readers";
 import { WARM_UP_DELAY_MS, warmUp } from "./warmUp";
-
-function inspect(m: KovarraImportModule, request: InspectRequest): Promise<string> | string {
-  const context = JSON.stringify(request.context);
-  if (request.kind === "text") return m.inspectText(request.text, context, request.name);
-  const { name, type, size, bytes } = request;
-  const start = JSON.parse(m.inspectFileStart(name, type, size, bytes, context)) as {
-    review?: unknown;
-    reader?: "spreadsheet" | "pdf";
-    limits?: ReaderLimits;
-  };
-  if (start.review) return JSON.stringify(start.review);
-  if (!start.limits) throw new Error("the import module named no reader limits");
-  return readWith(m, request, context, start.reader ?? "spreadsheet", start.limits);
-}
-
-async function readWith(
-  m: KovarraImportModule,
-  request: Extract<InspectRequest, { kind: "file" }>,
-  context: string,
-  reader: "spreadsheet" | "pdf",
-  limits: ReaderLimits,
-): Promise<string> {
-  const { name, type, size, bytes } = request;
-  let delivered: string;
-  try {
-    delivered = JSON.stringify(
-      reader === "pdf" ? await readPdf(bytes, limits) : await readSpreadsheet(bytes, limits),
-    );
-  } catch (failure) {
-    if (failure instanceof ReaderLimitReached) return m.readerLimit(name, failure.limit);
-    return m.readerFailure(name, readerReason(failure));
-  }
-  return reader === "pdf"
-    ? m.inspectPdf(name, type, size, delivered, context)
-    : m.inspectSpreadsheet(name, type, size, delivered, context);
-}
 
 let loading: Promise<KovarraImportModule> | undefined;
 let readAhead: ReturnType<typeof setTimeout> | undefined;
