@@ -1,8 +1,10 @@
 #include "core/import/import_review.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "core/import/import_sources.h"
 #include "core/import/import_text.h"
@@ -90,12 +92,17 @@ void assignFallbackDivisions(std::vector<ImportReviewRow>& rows,
 }
 
 // Where a team was met first: a team of the tournament, or a row of the
-// source.
+// source (its texts are the row's, which outlives the lookup).
 struct TeamSeen {
-  std::string team;
-  std::string division;
+  const std::string* team = nullptr;
+  const std::string* division = nullptr;
   const ImportReviewRow* row = nullptr;  // none: a team of the tournament
 };
+
+bool isAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 // "row 4", with its sheet when that differs from `sheet` ("row 4 of Page 2").
 std::string rowPlace(const ImportReviewRow& seen, const std::string& sheet) {
@@ -105,7 +112,7 @@ std::string rowPlace(const ImportReviewRow& seen, const std::string& sheet) {
 }
 
 std::string existingWarning(const TeamSeen& seen) {
-  return std::string(kWarningExistingTeam) + " as " + seen.team + " in " + seen.division +
+  return std::string(kWarningExistingTeam) + " as " + *seen.team + " in " + *seen.division +
          kWarningExistingTeamEnd;
 }
 
@@ -115,9 +122,9 @@ std::string sourceWarning(const TeamSeen& seen, const ImportReviewRow& row) {
 }
 
 std::string likelyWarning(const TeamSeen& seen, const ImportReviewRow& row) {
-  const std::string what = seen.row
-                               ? rowPlace(*seen.row, row.source.sheet) + " (" + seen.team + ")"
-                               : seen.team + " in " + seen.division + ", already in the tournament";
+  const std::string what =
+      seen.row ? rowPlace(*seen.row, row.source.sheet) + " (" + *seen.team + ")"
+               : *seen.team + " in " + *seen.division + ", already in the tournament";
   return std::string(kWarningLikelyDuplicate) + what +
          ": the names differ only by accents or case.";
 }
@@ -133,8 +140,15 @@ std::vector<std::string> resolveDivisions(std::vector<ImportReviewRow>& rows,
   std::map<std::string, std::string> existing;
   for (const Division& d : divisions)
     existing[normalizeImportLabel(d.name.value_or(""))] = d.name.value_or("");
-  std::map<std::string, TeamSeen> exact;
-  std::map<std::string, TeamSeen> likely;
+  // Teams by division and players; `folded` holds only the keys that
+  // folding accents changes (most names have none).
+  std::unordered_map<std::string, TeamSeen> exact;
+  std::unordered_map<std::string, TeamSeen> folded;
+  std::deque<std::string> texts;  // the tournament's names the lookups point at
+  auto remember = [&](const std::string& exactKey, const std::string& foldedKey, TeamSeen seen) {
+    exact.try_emplace(exactKey, seen);
+    if (foldedKey != exactKey) folded.try_emplace(foldedKey, seen);
+  };
   for (const Team& t : teams) {
     std::string divisionName;
     for (const Division& d : divisions) {
@@ -144,14 +158,16 @@ std::vector<std::string> resolveDivisions(std::vector<ImportReviewRow>& rows,
       }
     }
     const std::string division = normalizeImportLabel(divisionName);
-    const std::string name = t.name.value_or("");
-    TeamSeen seen{name, divisionName, nullptr};
-    exact.try_emplace(division + "|" + teamMembersKey(name), seen);
-    likely.try_emplace(division + "|" + teamMembersKey(name, true), seen);
+    const std::string& name = texts.emplace_back(t.name.value_or(""));
+    const std::string& divisionText = texts.emplace_back(divisionName);
+    const std::string key = division + "|" + teamMembersKey(name);
+    remember(key, isAscii(name) ? key : division + "|" + teamMembersKey(name, true),
+             TeamSeen{&name, &divisionText, nullptr});
   }
 
   std::vector<std::string> newDivisions;
   std::set<std::string> newKeys;
+  std::unordered_map<std::string, std::string> resolvedKeys;  // division name to its key
   std::map<std::string, std::string> canonical;
   for (ImportReviewRow& r : rows) {
     if (r.division.empty()) continue;
@@ -172,9 +188,12 @@ std::vector<std::string> resolveDivisions(std::vector<ImportReviewRow>& rows,
     }
     if (r.team.empty()) continue;
     // The division as resolved, not as written.
-    const std::string division = normalizeImportLabel(r.division);
+    auto [resolved, fresh] = resolvedKeys.try_emplace(r.division);
+    if (fresh) resolved->second = normalizeImportLabel(r.division);
+    const std::string& division = resolved->second;
     const std::string rowKey = division + "|" + teamMembersKey(r.team);
-    const std::string likelyKey = division + "|" + teamMembersKey(r.team, true);
+    const std::string foldedKey =
+        isAscii(r.team) ? rowKey : division + "|" + teamMembersKey(r.team, true);
     auto seen = exact.find(rowKey);
     if (seen != exact.end()) {
       r.duplicate = seen->second.row ? "source" : "existing";
@@ -185,17 +204,22 @@ std::vector<std::string> resolveDivisions(std::vector<ImportReviewRow>& rows,
       r.warnings.push_back(std::move(warning));
       continue;
     }
-    if (auto like = likely.find(likelyKey); like != likely.end()) {
-      std::string warning = likelyWarning(like->second, r);
+    // Likely the same team: the names agree once accents are folded, on
+    // either side.
+    const TeamSeen* likely = nullptr;
+    if (auto it = folded.find(foldedKey); it != folded.end()) {
+      likely = &it->second;
+    } else if (foldedKey != rowKey) {
+      if (auto plain = exact.find(foldedKey); plain != exact.end()) likely = &plain->second;
+    }
+    if (likely) {
+      std::string warning = likelyWarning(*likely, r);
       r.notes.push_back(warning);
       r.warnings.push_back(std::move(warning));
     }
     // A first occurrence that was not included does not make later rows
     // duplicates.
-    if (r.included) {
-      exact.try_emplace(rowKey, TeamSeen{r.team, r.division, &r});
-      likely.try_emplace(likelyKey, TeamSeen{r.team, r.division, &r});
-    }
+    if (r.included) remember(rowKey, foldedKey, TeamSeen{&r.team, &r.division, &r});
   }
   return newDivisions;
 }

@@ -263,6 +263,25 @@ std::string foldLatinAccents(std::string_view value) {
 }
 
 std::string teamKey(std::string_view value) {
+  // ASCII, most names: every run of characters other than letters and
+  // digits is one space, as the general path makes it.
+  if (std::all_of(value.begin(), value.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::string out;
+    out.reserve(value.size());
+    bool pendingSpace = false;
+    for (char c : value) {
+      const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+      if (!letter && !(c >= '0' && c <= '9')) {
+        pendingSpace = true;
+        continue;
+      }
+      if (pendingSpace && !out.empty()) out += ' ';
+      pendingSpace = false;
+      out += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return out;
+  }
   const std::string lower = toLowerCase(foldImportPunctuation(value));
   std::string out;
   bool pendingSpace = false;

@@ -105,7 +105,21 @@ std::string joinParticipants(std::string_view text) {
 }
 
 std::string teamMembersKey(std::string_view team, bool foldAccents) {
-  const std::string joined = joinParticipants(foldAccents ? foldLatinAccents(team) : team);
+  // Most names are ASCII: nothing to fold, and the key is the same.
+  const bool ascii = std::all_of(team.begin(), team.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const std::string folded = foldAccents && !ascii ? foldLatinAccents(team) : std::string(team);
+  // A review's team is already joined ("Ann Lee / Bo Ng"); anything else (a
+  // team of the tournament, a name the operator typed) is joined first.
+  bool joinedAlready = folded.find_first_of("&+,\n()") == std::string::npos &&
+                       !containsWord(asciiLower(folded), "and");
+  for (std::size_t at = folded.find('/'); joinedAlready && at != std::string::npos;
+       at = folded.find('/', at + 1)) {
+    joinedAlready = at > 0 && folded[at - 1] == ' ' && at + 1 < folded.size() &&
+                    folded[at + 1] == ' ' && (at < 2 || folded[at - 2] != ' ') &&
+                    (at + 2 >= folded.size() || folded[at + 2] != ' ');
+  }
+  const std::string joined = joinedAlready ? cleanImportText(folded) : joinParticipants(folded);
   std::vector<std::string> members;
   std::size_t start = 0;
   while (start <= joined.size()) {
