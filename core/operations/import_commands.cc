@@ -35,8 +35,9 @@ Answer commitImportReviewCommand(DeskSession& session, const boost::json::object
   return Answer{true, std::to_string(added) + " teams imported.", "", nullptr};
 }
 
-// {"review": {rows: [{division, team, included, duplicate?}], errors: […]}
-// or null, "busy", "preselectedDivisionId", "inspectionLimitMs"}
+// {"review": {"rows": [[division, team, included, duplicate], …], "errors":
+// […]} or null, "busy", "preselectedDivisionId", "inspectionLimitMs"}: each
+// row as a short array, so that thousands of rows cross at every edit.
 Answer importDialogViewCommand(DeskSession& session, const boost::json::object& args) {
   ImportDialogInput input;
   const boost::json::value* review = args.if_contains("review");
@@ -46,15 +47,16 @@ Answer importDialogViewCommand(DeskSession& session, const boost::json::object& 
     const boost::json::value* errors = r.if_contains("errors");
     input.reviewHasErrors = errors && errors->is_array() && !errors->get_array().empty();
     if (const boost::json::value* rows = r.if_contains("rows"); rows && rows->is_array()) {
+      input.rows.reserve(rows->get_array().size());
       for (const boost::json::value& e : rows->get_array()) {
-        if (!e.is_object()) continue;
-        const boost::json::object& row = e.get_object();
-        const boost::json::value* included = row.if_contains("included");
-        const boost::json::value* duplicate = row.if_contains("duplicate");
-        input.rows.push_back(ImportDialogRow{
-            textArg(row, "division"), textArg(row, "team"),
-            included && included->is_bool() && included->get_bool(),
-            duplicate && duplicate->is_string() && !duplicate->get_string().empty()});
+        const boost::json::array* row = e.if_array();
+        if (!row || row->size() < 4) continue;
+        auto text = [&](std::size_t i) {
+          const boost::json::string* s = (*row)[i].if_string();
+          return s ? std::string(s->data(), s->size()) : std::string();
+        };
+        auto flag = [&](std::size_t i) { return (*row)[i].is_bool() && (*row)[i].get_bool(); };
+        input.rows.push_back(ImportDialogRow{text(0), text(1), flag(2), flag(3)});
       }
     }
   }

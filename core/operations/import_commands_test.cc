@@ -92,10 +92,10 @@ TEST(ImportCommands, TheDialogViewCountsTheReviewAndDecidesTheImport) {
   EXPECT_EQ(none.at("fileNote"), "CSV, TSV, XLSX, XLS, ODS, or PDF \u00B7 up to 10 MB");
 
   const std::string rows = R"([
-    {"division": "Mixed 3.5", "team": "Ed / Fa", "included": true},
-    {"division": "M 3.5", "team": "Gi / Ho", "included": true},
-    {"division": "Mixed 3.5", "team": "Ann / Bo", "included": false, "duplicate": "existing"},
-    {"division": "Women 3.0", "team": " ", "included": false}])";
+    ["Mixed 3.5", "Ed / Fa", true, false],
+    ["M 3.5", "Gi / Ho", true, false],
+    ["Mixed 3.5", "Ann / Bo", false, true],
+    ["Women 3.0", " ", false, false]])";
   json::object ready = dialogView(s, R"({"review": {"rows": )" + rows + R"(, "errors": []}})");
   const json::object& counts = ready.at("counts").as_object();
   EXPECT_EQ(counts.at("ready"), 2);
@@ -111,8 +111,7 @@ TEST(ImportCommands, TheDialogViewCountsTheReviewAndDecidesTheImport) {
            R"({"busy": true, "review": {"rows": )" + rows + "}}",
            R"({"review": {"rows": )" + rows +
                R"(, "errors": ["Line 3: unterminated quoted field."]}})",
-           R"({"review": {"rows": [{"division": "Open", "team": "", "included": true},
-            {"division": "Open", "team": "A / B", "included": true}]}})"})
+           R"({"review": {"rows": [["Open", "", true, false], ["Open", "A / B", true, false]]}})"})
     EXPECT_FALSE(dialogView(s, args).at("canImport").as_bool()) << args;
 
   // The division in view names itself; the stopped inspection its limit.

@@ -80,12 +80,7 @@ export class ImportDialog {
     const review = this.review;
     return host.read("importDialogView", {
       review: review && {
-        rows: review.rows.map(({ division, team, included, duplicate }) => ({
-          division,
-          team,
-          included,
-          duplicate,
-        })),
+        rows: review.rows.map((r) => [r.division, r.team, r.included, r.duplicate !== undefined]),
         errors: review.errors,
       },
       busy: this.busy,

@@ -45,7 +45,8 @@ export interface ImportReview {
 /** The arguments of the core's "importDialogView" (a type: command arguments are records). */
 export type ImportDialogViewArgs = {
   review: {
-    rows: Pick<ImportReviewRow, "division" | "team" | "included" | "duplicate">[];
+    /** [division, team, included, flagged as a duplicate] */
+    rows: [string, string, boolean, boolean][];
     errors: string[];
   } | null;
   busy: boolean;
