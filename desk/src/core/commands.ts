@@ -6,7 +6,7 @@
 import type { Tournament } from "./records";
 import type { DownloadFile } from "./files";
 import type { HomeCard } from "./views/home_cards_view";
-import type { ImportReview } from "./views/import_review";
+import type { ImportDialogView, ImportDialogViewArgs, ImportReview } from "./views/import_review";
 import type { PlayoffDrafts, PlayoffSide, PlayoffsView } from "./views/playoffs_view";
 import type { PoolsView } from "./views/pools_view";
 import type { ResultsView } from "./views/results_view";
@@ -147,6 +147,7 @@ export interface Commands {
   dropPoolDraft: Command<{ matchId: string }>;
   sheetsView: Command<{ round: string; limit?: number }, SheetsView>;
   commitImportReview: Command<{ review: ImportReview }>;
+  importDialogView: Command<ImportDialogViewArgs, ImportDialogView>;
   openNextPrerequisite: Command<None>;
   /** The Court desk at the instant passed as `now`. */
   courtsView: Command<None, CourtsView>;
@@ -217,6 +218,7 @@ export const COMMAND_NAMES = [
   "dropPoolDraft",
   "sheetsView",
   "commitImportReview",
+  "importDialogView",
   "openNextPrerequisite",
   "courtsView",
   "sendNextReady",
