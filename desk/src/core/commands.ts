@@ -143,8 +143,14 @@ export interface Commands {
   divisionName: Command<{ divisionId: string }, string>;
   matchLabel: Command<{ matchId: string }, string>;
   moveTeamToPool: Command<{ teamId: string; poolId: string }>;
-  savePoolScore: Command<
+  /** One keystroke in a pool score box: the draft changes, nothing is saved. */
+  typePoolScore: Command<
     { matchId: string; side: SideName; text: string },
+    { matchId: string; draft: PoolDraft }
+  >;
+  /** Saves the match's draft when it is a whole, valid pair; `side`/`text` edit it first. */
+  savePoolScore: Command<
+    { matchId: string; side?: SideName; text?: string },
     { matchId: string; draft: PoolDraft }
   >;
   /** `completed`: the operator left the box or pressed Enter; the change saves. */
@@ -211,6 +217,7 @@ export const COMMAND_NAMES = [
   "divisionName",
   "matchLabel",
   "moveTeamToPool",
+  "typePoolScore",
   "savePoolScore",
   "setCourtCount",
   "setScheduleDisplay",

@@ -194,13 +194,15 @@ describe("navigation", () => {
 });
 
 describe("notices", () => {
-  it("clears a text 3200 ms after it was first shown, and leaves a different newer one", async () => {
+  // Regression: the older timer of the same text cleared a repeated notice
+  // (two playoff results saved within 3.2 s) 1.2 s after it was shown.
+  it("gives each notice its full 3200 ms, a repeated text too, and leaves a different newer one", async () => {
     vi.useFakeTimers();
     const { desk } = await created();
     desk.notices.show("Division added.");
     vi.advanceTimersByTime(2000);
     desk.notices.show("Division added.");
-    vi.advanceTimersByTime(1199);
+    vi.advanceTimersByTime(3199);
     expect(desk.notices.current?.text).toBe("Division added.");
     vi.advanceTimersByTime(1);
     expect(desk.notices.current).toBeNull();
