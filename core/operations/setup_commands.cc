@@ -13,6 +13,7 @@
 #include "core/model/repeated_ids.h"
 #include "core/model/validate.h"
 #include "core/operations/display.h"
+#include "core/operations/pool_advice_desk.h"
 #include "core/operations/session_answer.h"
 #include "core/operations/setup_operations.h"
 #include "core/operations/setup_views.h"
@@ -167,6 +168,12 @@ Answer changeDivisionSettingCommand(DeskSession& session, const json::object& ar
   value.number = fieldNumberArg(args, "value");
   return applyOutcome(session,
                       changeDivisionSetting(session.tournament(), *current->id, field, value));
+}
+
+// {divisionId}: the division's pool count and rounds become the advice's suggestion.
+Answer applyPoolAdviceCommand(DeskSession& session, const json::object& args) {
+  if (!session.isOpen()) return Answer{};
+  return applyOutcome(session, applyPoolAdvice(session.tournament(), textArg(args, "divisionId")));
 }
 
 std::optional<std::string> deleteDivisionAsk(const DeskSession& session, const json::object& args) {
@@ -347,6 +354,7 @@ constexpr SessionCommand kSetupCommands[] = {
     {"addDivision", addDivisionCommand},
     {"renameDivision", renameDivisionCommand},
     {"changeDivisionSetting", changeDivisionSettingCommand},
+    {"applyPoolAdvice", applyPoolAdviceCommand},
     {"deleteDivision", deleteDivisionCommand, deleteDivisionAsk},
     {"addTeam", addTeamCommand},
     {"renameTeam", renameTeamCommand},

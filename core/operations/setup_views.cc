@@ -10,6 +10,7 @@
 #include "core/model/dates.h"
 #include "core/operations/display.h"
 #include "core/operations/playoffs_view.h"
+#include "core/operations/pool_advice_desk.h"
 #include "core/operations/pools_view.h"
 #include "core/operations/view_scope.h"
 #include "core/operations/view_writing.h"
@@ -358,6 +359,8 @@ void writeDivisionsView(JsonWriter& w, const DeskSession& session) {
     w.string(counted(teams, "teams"));
     w.key("current");
     w.boolean(d == current);
+    w.key("poolAdvice");
+    writePoolAdvice(w, divisionPoolAdvice(t, *d), *d->id);
     w.key("settings");
     if (d == current) {
       w.beginObject();
@@ -389,6 +392,7 @@ void writeDivisionsView(JsonWriter& w, const DeskSession& session) {
   w.key("nextButton");
   writeButton(w, goTo("Teams →", "teams"));
   textField(w, "importLabel", "↥ Import roster");
+  textField(w, "listHeading", "Divisions");
   // Before the first division: the large add form's heading and hint, and
   // the text of the panel that offers an import instead.
   w.key("firstDivision");

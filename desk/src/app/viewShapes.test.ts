@@ -62,6 +62,7 @@ describe("the competition views match their TypeScript shapes", () => {
         nextButton: true,
         sections: true,
         panel: true,
+        advice: true,
       }),
     );
     const section = pools.sections[0];

@@ -123,6 +123,8 @@ export interface Commands {
   renameDivision: Command<{ divisionId: string; name: string }>;
   /** The value as typed (text) or as a number. */
   changeDivisionSetting: Command<{ field: string; value: string | number }>;
+  /** The division's pools and rounds become its pool advice's suggestion. */
+  applyPoolAdvice: Command<{ divisionId: string }>;
   deleteDivision: Command<{ divisionId: string }>;
   addTeam: Command<{ name: string }>;
   renameTeam: Command<{ teamId: string; name: string }>;
@@ -199,6 +201,7 @@ export const COMMAND_NAMES = [
   "addDivision",
   "renameDivision",
   "changeDivisionSetting",
+  "applyPoolAdvice",
   "deleteDivision",
   "addTeam",
   "renameTeam",

@@ -2,6 +2,7 @@
 // and the pool cards, grouped by division.
 import type { ViewButton } from "../state/desk.svelte";
 import type { PanelView } from "../shell/ViewPanel.svelte";
+import type { PoolAdviceView } from "../setup/setupViews";
 
 export interface PoolTeamView {
   teamId: string;
@@ -41,4 +42,6 @@ export interface PoolsView {
   nextButton: ViewButton | null;
   sections: PoolSectionView[];
   panel: PanelView | null;
+  /** Before pools exist, what each division in view makes; after, those whose pairings repeat. */
+  advice: { divisionId: string; heading: string; advice: PoolAdviceView }[];
 }
