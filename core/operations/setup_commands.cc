@@ -78,6 +78,24 @@ Answer createTournamentCommand(DeskSession& session, const json::object& args) {
   return withData(recordData(std::move(*created.value())));
 }
 
+// {name, courts} → data {field, message} of what keeps the create form from
+// making a tournament, or null.
+Answer createFormProblemCommand(DeskSession&, const json::object& args) {
+  const TournamentForm form{textArg(args, "name"), "", "", fieldNumberArg(args, "courts")};
+  return withData([problem = createFormProblem(form)](JsonWriter& w) {
+    if (!problem) {
+      w.null();
+      return;
+    }
+    w.beginObject();
+    w.key("field");
+    w.string(problem->field);
+    w.key("message");
+    w.string(problem->message);
+    w.endObject();
+  });
+}
+
 // Opens a tournament the store has just accepted, with `notice`.
 Answer openStored(DeskSession& session, const json::object& args, std::string notice) {
   Result<Tournament> t = tournamentArg(args);
@@ -346,6 +364,7 @@ Answer matchLabelCommand(DeskSession& session, const json::object& args) {
 
 constexpr SessionCommand kSetupCommands[] = {
     {"createTournament", createTournamentCommand},
+    {"createFormProblem", createFormProblemCommand},
     {"openCreated", openCreatedCommand},
     {"restoreBackup", restoreBackupCommand},
     {"openRestored", openRestoredCommand},

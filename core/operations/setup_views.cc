@@ -12,6 +12,7 @@
 #include "core/operations/playoffs_view.h"
 #include "core/operations/pool_advice_desk.h"
 #include "core/operations/pools_view.h"
+#include "core/operations/teams_help.h"
 #include "core/operations/view_scope.h"
 #include "core/operations/view_writing.h"
 #include "core/text/utf8.h"
@@ -468,6 +469,7 @@ void writeTeamsView(JsonWriter& w, const DeskSession& session) {
   writePanel(w, "emptyPanel", teamsEmptyPanel(t, all, current));
   textField(w, "importLabel", "↥ Import teams");
   textField(w, "addFirstLabel", "Add the first team");
+  writeAllDivisionsTeamHelp(w, all && !sorted.empty(), allTeams > 0);
   w.key("groups");
   w.beginArray();
   if (all) {

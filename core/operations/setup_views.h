@@ -40,7 +40,8 @@ void writeContextBar(JsonWriter& w, const DeskSession& session);
 void writeDivisionsView(JsonWriter& w, const DeskSession& session);
 
 // The teams screen: {panel, allDivisionsMode, tournamentHasTeams, toolbar,
-// emptyPanel, importLabel, addFirstLabel, groups, count, rows, moveOptions}.
+// emptyPanel, importLabel, addFirstLabel, addInAll, moveHint, groups, count,
+// rows, moveOptions}.
 // REQUIRES: session.isOpen().
 void writeTeamsView(JsonWriter& w, const DeskSession& session);
 

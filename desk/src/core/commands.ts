@@ -114,6 +114,11 @@ export interface Commands {
     { name: string; date: string; location?: string; courts: string | number },
     { tournament: Tournament }
   >;
+  /** What keeps the create form from making a tournament, said next to that field; null when none. */
+  createFormProblem: Command<
+    { name: string; courts: string | number },
+    { field: "name" | "courts"; message: string } | null
+  >;
   openCreated: Command<{ tournament: Tournament }>;
   restoreBackup: Command<{ text: string }, { tournament: Tournament }>;
   openRestored: Command<{ tournament: Tournament }>;
@@ -193,6 +198,7 @@ export const COMMAND_NAMES = [
   "reviewPools",
   "reviewSchedule",
   "createTournament",
+  "createFormProblem",
   "openCreated",
   "restoreBackup",
   "openRestored",
