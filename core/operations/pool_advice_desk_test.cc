@@ -105,9 +105,24 @@ TEST(PoolAdviceDesk, EveryCardAndThePoolsScreenWarnAndOneActionMends) {
   // Nothing left to suggest: the button does nothing.
   EXPECT_FALSE(run(s, "applyPoolAdvice", {{"divisionId", "four"}}).at("changed").as_bool());
 
-  // Once pools exist, only divisions whose pairings repeat are listed.
+  // Once pools exist, only divisions whose pairings repeat are listed, and
+  // only until their matches are made.
+  run(s, "selectDivision", {{"divisionId", "eight"}});
+  run(s, "changeDivisionSetting", {{"field", "poolRoundCount"}, {"value", "6"}});
+  run(s, "navigateTo", {{"section", "pools"}});
   ASSERT_EQ(text(run(s, "generatePools").at("error")), "");
+  advice = run(s, "poolsView").at("data").at("advice").as_array();
+  ASSERT_EQ(advice.size(), 1u);
+  EXPECT_EQ(text(advice[0].at("heading")), "Eight");
+  EXPECT_EQ(text(advice[0].at("advice").at("warning")),
+            "In pools of 4 the same teams meet 2 times.");
+  run(s, "navigateTo", {{"section", "schedule"}});
+  ASSERT_EQ(text(run(s, "generateSchedule").at("error")), "");
+  run(s, "navigateTo", {{"section", "pools"}});
   EXPECT_TRUE(run(s, "poolsView").at("data").at("advice").as_array().empty());
+  // The card still says what the settings made.
+  EXPECT_EQ(text(cardOf(run(s, "divisions"), "eight").at("poolAdvice").at("warning")),
+            "In pools of 4 the same teams meet 2 times.");
 }
 
 }  // namespace

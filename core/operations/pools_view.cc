@@ -103,6 +103,11 @@ PoolsView poolsView(const DeskSession& session) {
         scope.divisionIds.end()) {
       continue;
     }
+    // Once a division's matches are made its advice can change nothing.
+    const bool played = std::any_of(t.matches.begin(), t.matches.end(), [&](const Match& m) {
+      return !m.verbatim && m.divisionId == d->id;
+    });
+    if (played) continue;
     PoolAdvice advice = divisionPoolAdvice(t, *d);
     if (advice.matches.empty() || (anyPool && advice.warning.empty())) continue;
     view.advice.push_back(DivisionPoolAdvice{*d->id, divisionName(t, *d->id), std::move(advice)});

@@ -54,8 +54,9 @@ struct PoolsView {
   std::optional<Button> nextButton;  // "Schedule →", wide layout only
   std::vector<PoolSection> sections;
   std::optional<Panel> panel;
-  // In start-time order: every division in view that makes matches while no
-  // division in view has pools; afterwards those whose pairings repeat.
+  // In start-time order, of the divisions in view without pool matches yet:
+  // every one that would make matches while no division in view has pools;
+  // afterwards those whose pairings repeat.
   std::vector<DivisionPoolAdvice> advice;
 };
 
