@@ -18,6 +18,7 @@
 #include "core/operations/divisions_view.h"
 #include "core/operations/home_cards_view.h"
 #include "core/operations/overview_view.h"
+#include "core/operations/pool_advice_desk.h"
 #include "core/operations/session_answer.h"
 #include "core/operations/setup_operations.h"
 #include "core/operations/teams_view.h"
@@ -80,6 +81,24 @@ Answer createTournamentCommand(DeskSession& session, const json::object& args) {
   if (!created.ok()) return failed(created.error());
   if (!created.value()) return Answer{};
   return withData(recordData(std::move(*created.value())));
+}
+
+// {name, courts} → data {field, message} of what keeps the create form from
+// making a tournament, or null.
+Answer createFormProblemCommand(DeskSession&, const json::object& args) {
+  const TournamentForm form{textArg(args, "name"), "", "", fieldNumberArg(args, "courts")};
+  return withData([problem = createFormProblem(form)](JsonWriter& w) {
+    if (!problem) {
+      w.null();
+      return;
+    }
+    w.beginObject();
+    w.key("field");
+    w.string(problem->field);
+    w.key("message");
+    w.string(problem->message);
+    w.endObject();
+  });
 }
 
 // Opens a tournament the store has just accepted, with `notice`.
@@ -195,6 +214,12 @@ Answer changeDivisionSettingCommand(DeskSession& session, const json::object& ar
                       changeDivisionSetting(session.tournament(), *current->id, field, value));
 }
 
+// {divisionId}: the division's pool count and rounds become the advice's suggestion.
+Answer applyPoolAdviceCommand(DeskSession& session, const json::object& args) {
+  if (!session.isOpen()) return Answer{};
+  return applyOutcome(session, applyPoolAdvice(session.tournament(), textArg(args, "divisionId")));
+}
+
 std::optional<std::string> deleteDivisionAsk(const DeskSession& session, const json::object& args) {
   if (!session.isOpen()) return std::nullopt;
   return deleteDivisionQuestion(session.tournament(), textArg(args, "divisionId"));
@@ -308,6 +333,7 @@ Answer teamsCommand(DeskSession& session, const json::object&) {
 
 constexpr SessionCommand kSetupCommands[] = {
     {"createTournament", createTournamentCommand},
+    {"createFormProblem", createFormProblemCommand},
     {"openCreated", openCreatedCommand},
     {"restoreBackup", restoreBackupCommand},
     {"openRestored", openRestoredCommand},
@@ -316,6 +342,7 @@ constexpr SessionCommand kSetupCommands[] = {
     {"addDivision", addDivisionCommand},
     {"renameDivision", renameDivisionCommand},
     {"changeDivisionSetting", changeDivisionSettingCommand},
+    {"applyPoolAdvice", applyPoolAdviceCommand},
     {"deleteDivision", deleteDivisionCommand, deleteDivisionAsk},
     {"addTeam", addTeamCommand},
     {"renameTeam", renameTeamCommand},

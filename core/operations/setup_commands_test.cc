@@ -264,7 +264,7 @@ TEST(SetupCommands, DeletingAsksForADivisionWithTeamsThenSelectsTheFirstStoredDi
   DeskSession s = opened();
   EXPECT_EQ(ask(s, "deleteDivision", {{"divisionId", "d1"}}),
             "Delete Women and its teams, pools, schedule, and results?");
-  EXPECT_EQ(ask(s, "deleteDivision", {{"divisionId", "d3"}}), std::nullopt);
+  EXPECT_EQ(ask(s, "deleteDivision", {{"divisionId", "d3"}}), "Delete Juniors?");
   run(s, "selectDivision", {{"divisionId", "d3"}});
   json::object deleted = run(s, "deleteDivision", {{"divisionId", "d1"}});
   EXPECT_EQ(deleted.at("notice"), "Division deleted.");

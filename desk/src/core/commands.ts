@@ -105,6 +105,11 @@ export interface Commands {
     { name: string; date: string; location?: string; courts: string | number },
     { tournament: Tournament }
   >;
+  /** What keeps the create form from making a tournament, said next to that field; null when none. */
+  createFormProblem: Command<
+    { name: string; courts: string | number },
+    { field: "name" | "courts"; message: string } | null
+  >;
   openCreated: Command<{ tournament: Tournament }>;
   restoreBackup: Command<{ text: string }, { tournament: Tournament }>;
   openRestored: Command<{ tournament: Tournament }>;
@@ -114,6 +119,8 @@ export interface Commands {
   renameDivision: Command<{ divisionId: string; name: string }>;
   /** The value as typed (text) or as a number. */
   changeDivisionSetting: Command<{ field: string; value: string | number }>;
+  /** The division's pools and rounds become its pool advice's suggestion. */
+  applyPoolAdvice: Command<{ divisionId: string }>;
   deleteDivision: Command<{ divisionId: string }>;
   addTeam: Command<{ name: string }>;
   renameTeam: Command<{ teamId: string; name: string }>;
@@ -126,8 +133,14 @@ export interface Commands {
   divisions: Command<None, DivisionsView | undefined>;
   teams: Command<None, TeamsView | undefined>;
   moveTeamToPool: Command<{ teamId: string; poolId: string }>;
-  savePoolScore: Command<
+  /** One keystroke in a pool score box: the draft changes, nothing is saved. */
+  typePoolScore: Command<
     { matchId: string; side: SideName; text: string },
+    { matchId: string; draft: PoolDraft }
+  >;
+  /** Saves the match's draft when it is a whole, valid pair; `side`/`text` edit it first. */
+  savePoolScore: Command<
+    { matchId: string; side?: SideName; text?: string },
     { matchId: string; draft: PoolDraft }
   >;
   /** `completed`: the operator left the box or pressed Enter; the change saves. */
@@ -185,6 +198,7 @@ export const COMMAND_NAMES = [
   "reviewPools",
   "reviewSchedule",
   "createTournament",
+  "createFormProblem",
   "openCreated",
   "restoreBackup",
   "openRestored",
@@ -193,6 +207,7 @@ export const COMMAND_NAMES = [
   "addDivision",
   "renameDivision",
   "changeDivisionSetting",
+  "applyPoolAdvice",
   "deleteDivision",
   "addTeam",
   "renameTeam",
@@ -205,6 +220,7 @@ export const COMMAND_NAMES = [
   "divisions",
   "teams",
   "moveTeamToPool",
+  "typePoolScore",
   "savePoolScore",
   "setCourtCount",
   "setScheduleDisplay",
