@@ -225,6 +225,13 @@ const desktop = {
       `${CELL} return cell ? document.getElementById(cell.getAttribute("aria-describedby"))?.textContent ?? null : null;`,
       name,
     ),
+  focused: (place) =>
+    inScope(
+      place,
+      `const control = document.activeElement;
+       if (!scope || !control || !scope.contains(control)) return null;
+       return (control.getAttribute("aria-label") || control.innerText || "").trim();`,
+    ),
   headerTitle: (name, place) =>
     inScope(place, `${CELL} return cell ? cell.getAttribute("title") : null;`, name),
   // The driver has no keyboard here (WebKitWebDriver answers key input with

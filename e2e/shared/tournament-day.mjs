@@ -20,6 +20,9 @@
 //   (a pool's card in it), { card } (a result card by its court and time),
 //   { division, playoff: "semifinal" | "final" | "bronze", n }.
 //
+// `driver.focused(place)` answers the name (label or text) of the focused
+// control when it is inside `place`, else null.
+//
 // The steps share one window and run in order; once one fails, the later
 // ones are skipped and the failed one reports what the window showed. A look
 // (a check that changes nothing) fails alone and the day goes on.
@@ -146,6 +149,10 @@ export function tournamentDay(driver, lastSteps = () => {}) {
       ]),
     );
   }
+
+  /** Waits until the focus is on the control of `place` named `name` (its label or text). */
+  const focusOn = (place, name) =>
+    wait(async () => assert.equal(await driver.focused(place), name, "the focused control"));
 
   /** Both sides' team names as a not yet played card shows them. */
   const waitForSides = (card, sides) =>
@@ -468,14 +475,19 @@ export function tournamentDay(driver, lastSteps = () => {}) {
         const cards = playoffCards(divisionName);
         const winners = [];
         const losers = [];
+        // Each saved result leaves the focus on the next open match of the bracket.
         for (const [n, sides] of semifinals.entries()) {
           const scores = plan.semifinals[n];
           await playMatch(cards.semifinals[n], sides, scores);
           winners.push(scores[0] > scores[1] ? sides[0] : sides[1]);
           losers.push(scores[0] > scores[1] ? sides[1] : sides[0]);
+          if (n === 0) await focusOn(cards.semifinals[1], `${semifinals[1][0]} score`);
+          else await focusOn(cards.final, `${winners[0]} score`);
         }
         await playMatch(cards.final, winners, plan.final);
+        await focusOn(cards.bronze, `${losers[0]} score`);
         await playMatch(cards.bronze, losers, plan.bronze);
+        await focusOn(cards.bronze, "Update result");
       }
       await shoot("playoffs-played");
     });

@@ -277,6 +277,12 @@ const web = {
       .evaluate(
         (cell) => document.getElementById(cell.getAttribute("aria-describedby"))?.textContent,
       ),
+  focused: (place) =>
+    locate(place).evaluate((scope) => {
+      const control = document.activeElement;
+      if (!control || !scope.contains(control)) return null;
+      return (control.getAttribute("aria-label") || control.innerText || "").trim();
+    }),
   headerTitle: (name, place) =>
     locate(place).getByRole("columnheader", { name, exact: true }).getAttribute("title"),
   /** Sends an edited card's form by Enter in `box`; answers the questions it asked. */
@@ -305,6 +311,7 @@ tournamentDay(web, ({ step, look }, day) => {
     "the export section, reached in the narrow window, and the two-click deletion with its backup",
     async () => {
       await settle(NARROW);
+      await page.getByRole("button", { name: "Go to Final results" }).click();
       await page.getByRole("button", { name: "Go to Export" }).click();
       await main().getByRole("img", { name: "Kovarra logo" }).waitFor();
       await main().getByRole("heading", { name: "Export Tournament" }).waitFor();
