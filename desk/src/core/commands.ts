@@ -18,6 +18,7 @@ import type { SheetsView } from "./views/score_sheets_view";
 import type { ContextBarView } from "./views/context_bar_view";
 import type { Heading } from "./views/heading_view";
 import type { StandingsView } from "./views/standings_view";
+import type { BoardView } from "./views/board_view";
 
 /** Arguments as they cross to the core: a JSON object. */
 export type DeskArgs = Record<string, unknown>;
@@ -143,6 +144,8 @@ export interface Commands {
   sheetsView: Command<{ round: string; limit?: number }, SheetsView>;
   commitImportReview: Command<{ review: ImportReview }>;
   openNextPrerequisite: Command<None>;
+  /** The court board at the instant passed as `now`; also with no tournament open. */
+  boardView: Command<None, BoardView>;
 }
 
 export const COMMAND_NAMES = [
@@ -195,6 +198,7 @@ export const COMMAND_NAMES = [
   "sheetsView",
   "commitImportReview",
   "openNextPrerequisite",
+  "boardView",
 ] as const;
 
 export type CommandName = (typeof COMMAND_NAMES)[number];
