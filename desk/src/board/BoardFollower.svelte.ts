@@ -5,6 +5,7 @@
 // store tells of another window's write (`watch`), when a clock on the board
 // turns (the view says when), and turns pages on the instant itself, so
 // nothing accumulates over a day: one timer of each kind, one view held.
+import { flushSync } from "svelte";
 import type { Core } from "../core/core";
 import type { DeskSession } from "../core/session";
 import type { BoardResultView, BoardView } from "../core/views/board_view";
@@ -28,6 +29,14 @@ const PAGE_CLOCK: BoardClock = {
 // However far off the view's next change is, the board looks again within a
 // minute (a machine waking from sleep finds its clocks right at once).
 const LONGEST_WAIT = 60_000;
+
+/**
+ * The measures each repaint leaves in the page's performance timeline (read
+ * by the benchmarks): the script of reading the view and updating the
+ * board, and the instant its frame is painted.
+ */
+export const REPAINT_MEASURE = "kovarra:board-repaint";
+export const PAINTED_MARK = "kovarra:board-painted";
 
 function resultKey(r: BoardResultView): string {
   return `${r.matchId}\u0000${r.scoreA}\u0000${r.scoreB}`;
@@ -132,14 +141,31 @@ export class BoardFollower {
     this.refresh();
   }
 
-  /** Reads the board view again at the current instant. */
+  /** Reads the board view again at the current instant and shows it. */
   refresh(): void {
+    const start = globalThis.performance?.now();
     this.#reader.moveOn();
     const view = this.#reader.read("boardView");
     if (!view) return;
     this.#announce(view.results);
     this.#view = view;
     this.#turnPage();
+    // The board is on screen before the next task: the repaint's script
+    // ends here, and its frame follows.
+    flushSync();
+    if (start !== undefined && typeof performance.measure === "function") {
+      // Only the last repaint is kept: a board open all day holds no history.
+      performance.clearMeasures(REPAINT_MEASURE);
+      performance.measure(REPAINT_MEASURE, { start, end: performance.now() });
+      if (typeof requestAnimationFrame === "function") {
+        requestAnimationFrame(() =>
+          setTimeout(() => {
+            performance.clearMarks(PAINTED_MARK);
+            performance.mark(PAINTED_MARK);
+          }, 0),
+        );
+      }
+    }
     this.#clock.clearTimeout(this.#changeTimer);
     const wait = Math.min(LONGEST_WAIT, Math.max(0, view.nextChangeAt - this.#clock.now()));
     this.#changeTimer = this.#clock.setTimeout(() => this.refresh(), wait + 1);
