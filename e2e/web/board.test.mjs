@@ -233,7 +233,7 @@ describe("the court board of the web edition", () => {
           ),
         })),
       );
-      for (const card of cards.filter((c) => c.longest <= 12)) assert.ok(card.step <= 1);
+      for (const card of cards.filter((c) => c.longest <= 12)) assert.ok(card.step <= 2);
       assert.deepEqual(await axeViolations(board), []);
       assert.deepEqual(problems, []);
     });

@@ -11,8 +11,11 @@ function overflows(element: HTMLElement): boolean {
   );
 }
 
-/** How many ellipsis steps a card has: the lesser lines, then every line. */
-export const CLIP_STEPS = 2;
+/**
+ * How many ellipsis steps a card has: the lesser lines to two lines, then to
+ * one, then every line to one.
+ */
+export const CLIP_STEPS = 3;
 // Halvings of the range between the floor and the card's own size.
 const SHRINK_STEPS = 4;
 
