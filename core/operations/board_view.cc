@@ -101,19 +101,32 @@ double minutesSince(double since, double now) {
   return std::max(0.0, std::floor((now - since) / kMinute));
 }
 
-std::vector<BoardPodium> podiumsOf(const Tournament& t, double now, bool everyOne) {
-  std::vector<BoardPodium> out;
+// Each division's places, once decided, in stored order.
+std::vector<std::pair<const Division*, FinalPlaces>> decidedPlaces(const Tournament& t,
+                                                                   const RandomSource& random) {
+  std::vector<std::pair<const Division*, FinalPlaces>> out;
   for (const Division& d : t.divisions) {
-    if (d.verbatim || !d.id) continue;
-    const std::optional<FinalPlaces> places = finalPlaces(t, *d.id);
-    if (!places) continue;
+    if (std::optional<FinalPlaces> places = finalPlaces(t, d, random)) {
+      out.emplace_back(&d, std::move(*places));
+    }
+  }
+  return out;
+}
+
+std::vector<BoardPodium> podiumsOf(
+    const Tournament& t, const std::vector<std::pair<const Division*, FinalPlaces>>& decided,
+    double now, bool everyOne) {
+  std::vector<BoardPodium> out;
+  const TeamNames teams(t);
+  for (const auto& [division, found] : decided) {
+    const Division& d = *division;
+    const FinalPlaces* places = &found;
     const bool recent = places->decidedAt && now - *places->decidedAt >= 0 &&
                         now - *places->decidedAt < kBoardPodiumMinutes * kMinute;
     if (!everyOne && !recent) continue;
     BoardPodium podium;
     podium.divisionId = *d.id;
     podium.heading = d.name.value_or("") + " podium";
-    const TeamNames teams(t);
     const std::pair<const char*, const std::string*> rows[] = {
         {"1st", &places->first}, {"2nd", &places->second}, {"3rd", &places->third}};
     for (const auto& [place, team] : rows) {
@@ -141,7 +154,7 @@ BoardView missingBoardView(double now) {
   return view;
 }
 
-BoardView boardView(const Tournament& t, double now) {
+BoardView boardView(const Tournament& t, double now, const RandomSource& random) {
   BoardView view = frame(now);
   view.tournamentId = t.id;
   view.tournamentName = t.name;
@@ -169,7 +182,8 @@ BoardView boardView(const Tournament& t, double now) {
   } else {
     view.phase = "live";
   }
-  view.podiums = podiumsOf(t, now, view.phase == "finished");
+  const auto decided = decidedPlaces(t, random);
+  view.podiums = podiumsOf(t, decided, now, view.phase == "finished");
 
   // The matches still waiting, per planned court, in planned order.
   std::vector<std::vector<std::size_t>> planned(day.courts.size());
@@ -211,11 +225,9 @@ BoardView boardView(const Tournament& t, double now) {
 
   // A podium leaving the board is a change of its own.
   if (view.phase != "finished") {
-    for (const Division& d : t.divisions) {
-      if (d.verbatim || !d.id) continue;
-      const std::optional<FinalPlaces> places = finalPlaces(t, *d.id);
-      if (!places || !places->decidedAt) continue;
-      const double leaves = *places->decidedAt + kBoardPodiumMinutes * kMinute;
+    for (const auto& [division, places] : decided) {
+      if (!places.decidedAt) continue;
+      const double leaves = *places.decidedAt + kBoardPodiumMinutes * kMinute;
       if (leaves > now) view.nextChangeAt = std::min(view.nextChangeAt, leaves);
     }
   }

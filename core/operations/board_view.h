@@ -3,7 +3,7 @@
 // number, the match on court (teams, division · round or stage, minutes on
 // court), the match on deck, and the next planned match there; a strip of
 // the latest results; the podium of each division whose final was decided
-// in the last half hour. Before anything is live the courts list their next
+// in the last half hour (core/engine/podium.h). Before anything is live the courts list their next
 // planned matches by time; once nothing is left to play the board shows
 // every podium. More than 16 courts are shown 12 at a time, a page every 12
 // seconds, the page chosen from the instant itself.
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/model/identifier.h"
 #include "core/model/records.h"
 #include "core/text/json_writer.h"
 
@@ -99,8 +100,10 @@ struct BoardView {
   std::string podiumsHeading = "Podiums";
 };
 
-// The board of tournament `t` at instant `now` (milliseconds).
-BoardView boardView(const Tournament& t, double now);
+// The board of tournament `t` at instant `now` (milliseconds); `random`
+// settles a standings tie a podium needs that no recorded draw settles (the
+// board reads only, so nothing is recorded).
+BoardView boardView(const Tournament& t, double now, const RandomSource& random);
 
 // The board when no tournament is open (the one it follows is not stored).
 BoardView missingBoardView(double now);

@@ -17,6 +17,8 @@ namespace json = boost::json;
 // 9:00 AM in Chicago on the day.
 constexpr double kNine = 1746280800000.0;  // 2025-05-03T14:00:00.000Z
 constexpr double kMinute = 60000.0;
+// Ties in these fixtures never come to a draw.
+const RandomSource kRandom = [] { return 0.5; };
 
 // One division of four teams in one pool, three rounds on courts 1 and 2 of
 // four, 20 minutes apart from 9:00; a final and a third-place match.
@@ -99,7 +101,7 @@ std::vector<std::string> names(const std::vector<BoardMatch>& matches) {
 }
 
 TEST(BoardView, BeforeAnythingIsLiveEachCourtListsItsNextPlannedMatchesByTime) {
-  const BoardView view = boardView(boardDay(), kNine - 30 * kMinute);
+  const BoardView view = boardView(boardDay(), kNine - 30 * kMinute, kRandom);
   EXPECT_EQ(view.phase, "planned");
   EXPECT_EQ(view.following, "Court board · Spring Open");
   EXPECT_EQ(view.clock, "8:30 AM");
@@ -128,7 +130,7 @@ TEST(BoardView, LiveCourtsShowOnCourtOnDeckAndTheirNextMatch) {
   t.courtsOutOfService = std::vector<double>{4};
   const double now = kNine + 32 * kMinute + 30000;
 
-  const BoardView view = boardView(t, now);
+  const BoardView view = boardView(t, now, kRandom);
   EXPECT_EQ(view.phase, "live");
   const BoardCourt& one = view.courts[0];
   EXPECT_FALSE(one.onCourt);
@@ -163,7 +165,7 @@ TEST(BoardView, ResultsWithoutAnInstantAndByesStayOffTheStrip) {
   third.teamBId.reset();
   third.status = "completed";
   third.resultAt = formatInstant(kNine);
-  const BoardView view = boardView(t, kNine + kMinute);
+  const BoardView view = boardView(t, kNine + kMinute, kRandom);
   EXPECT_TRUE(view.results.empty());
   EXPECT_EQ(view.phase, "planned");
 }
@@ -174,7 +176,7 @@ TEST(BoardView, ShowsAPodiumForHalfAnHourAfterTheFinalAndEveryPodiumAtTheEnd) {
   decide(playoff(t, "f"), 8, 11, finalAt);
   decide(playoff(t, "third"), 11, 5, finalAt - 10 * kMinute);
 
-  BoardView view = boardView(t, finalAt + 29 * kMinute);
+  BoardView view = boardView(t, finalAt + 29 * kMinute, kRandom);
   EXPECT_EQ(view.phase, "live") << "pool matches are left";
   ASSERT_EQ(view.podiums.size(), 1u);
   EXPECT_EQ(view.podiums[0].heading, "Open podium");
@@ -185,10 +187,10 @@ TEST(BoardView, ShowsAPodiumForHalfAnHourAfterTheFinalAndEveryPodiumAtTheEnd) {
   EXPECT_EQ(view.podiums[0].places[2].team, "Cobras");
   EXPECT_EQ(view.nextChangeAt, finalAt + 30 * kMinute) << "the podium leaves then";
 
-  EXPECT_TRUE(boardView(t, finalAt + 30 * kMinute).podiums.empty());
+  EXPECT_TRUE(boardView(t, finalAt + 30 * kMinute, kRandom).podiums.empty());
 
   for (Match& m : t.matches) decide(m, 11, 3, kNine);
-  view = boardView(t, finalAt + 5 * 60 * kMinute);
+  view = boardView(t, finalAt + 5 * 60 * kMinute, kRandom);
   EXPECT_EQ(view.phase, "finished");
   EXPECT_EQ(view.message, "Every match has been played.");
   EXPECT_TRUE(view.courts.empty());
@@ -205,28 +207,46 @@ TEST(BoardPodium, PlacesFromTheFinalAndTheThirdPlaceMatch) {
   const Case cases[] = {
       {"third-place match decided", true, false, "a3"},
       {"third-place match still to play", false, false, ""},
-      {"a semifinal decided by a bye", true, true, "a4"},
+      {"a semifinal decided by a bye: the match goes to the other loser", true, true, "a4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Tournament t = boardDay();
-    EXPECT_FALSE(finalPlaces(t, "d1")) << "no podium before the final";
+    const Division& open = t.divisions[0];
+    EXPECT_FALSE(finalPlaces(t, open, kRandom)) << "no podium before the final";
     decide(playoff(t, "f"), 11, 4, kNine);
     PlayoffMatch& third = playoff(t, "third");
     if (c.thirdByBye) {
       third.teamAId.reset();
       third.status = "completed";
+      third.winnerId = "a4";
     } else if (c.thirdDecided) {
       decide(third, 11, 9, kNine);
     }
-    const std::optional<FinalPlaces> places = finalPlaces(t, "d1");
+    const std::optional<FinalPlaces> places = finalPlaces(t, open, kRandom);
     ASSERT_TRUE(places);
     EXPECT_EQ(places->first, "a1");
     EXPECT_EQ(places->second, "a2");
     EXPECT_EQ(places->third, c.third);
     EXPECT_EQ(places->decidedAt, kNine);
   }
-  EXPECT_FALSE(finalPlaces(boardDay(), "elsewhere"));
+}
+
+TEST(BoardPodium, WithoutPlayoffsFromTheStandingsOncePoolPlayIsOver) {
+  Tournament t = boardDay();
+  t.playoffMatches.clear();
+  t.divisions[0].playoffTeamCount = 0;
+  const double scores[][2] = {{11, 2}, {11, 3}, {11, 4}, {11, 5}, {11, 6}, {7, 11}};
+  for (std::size_t i = 0; i + 1 < t.matches.size(); ++i) {
+    decide(t.matches[i], scores[i][0], scores[i][1], kNine + static_cast<double>(i) * kMinute);
+  }
+  EXPECT_FALSE(finalPlaces(t, t.divisions[0], kRandom)) << "pool play is not over";
+  decide(t.matches.back(), 7, 11, kNine + 20 * kMinute);
+  const std::optional<FinalPlaces> places = finalPlaces(t, t.divisions[0], kRandom);
+  ASSERT_TRUE(places);
+  // Aces won all three of theirs; the pool's last result is its podium's instant.
+  EXPECT_EQ(places->first, "a1");
+  EXPECT_EQ(places->decidedAt, kNine + 20 * kMinute);
 }
 
 TEST(BoardView, PagesTwelveCourtsAtATimeBeyondSixteen) {
@@ -243,7 +263,7 @@ TEST(BoardView, PagesTwelveCourtsAtATimeBeyondSixteen) {
     SCOPED_TRACE(c.courts);
     Tournament t = boardDay();
     t.courtCount = c.courts;
-    const BoardView view = boardView(t, kNine);
+    const BoardView view = boardView(t, kNine, kRandom);
     EXPECT_EQ(view.courts.size(), static_cast<std::size_t>(c.courts));
     EXPECT_EQ(view.pageSize, c.pageSize);
     EXPECT_EQ(view.pageCount, c.pageCount);
@@ -255,7 +275,7 @@ TEST(BoardView, NothingScheduledAndNoTournamentSaySo) {
   Tournament t = boardDay();
   t.matches.clear();
   t.playoffMatches.clear();
-  const BoardView empty = boardView(t, kNine);
+  const BoardView empty = boardView(t, kNine, kRandom);
   EXPECT_EQ(empty.phase, "empty");
   EXPECT_EQ(empty.message, "No matches are scheduled yet.");
   EXPECT_TRUE(empty.courts.empty());

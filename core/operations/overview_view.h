@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/model/records.h"
+#include "core/operations/courts_view.h"
 #include "core/text/json_writer.h"
 
 namespace kovarra {
@@ -46,13 +47,14 @@ struct OverviewView {
   std::vector<OverviewFigure> figures;
   std::vector<WorkflowLine> workflow;
   std::optional<GenerationStatus> status;
+  std::optional<FinishView> finish;  // the projected finish, when the command gives it
 };
 
 // What the overview shows of the tournament.
 OverviewView overviewView(const Tournament& t);
 
-// {name, location, date, figures, workflow, status}; status is null when
-// absent.
+// {name, location, date, figures, workflow, status, finish?}; status is
+// null when absent; finish is written only when present.
 void writeOverviewView(JsonWriter& w, const OverviewView& view);
 
 }  // namespace kovarra

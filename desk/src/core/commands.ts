@@ -6,7 +6,7 @@
 import type { Tournament } from "./records";
 import type { DownloadFile } from "./files";
 import type { HomeCard } from "./views/home_cards_view";
-import type { ImportReview } from "./views/import_review";
+import type { ImportDialogView, ImportDialogViewArgs, ImportReview } from "./views/import_review";
 import type { PlayoffDrafts, PlayoffSide, PlayoffsView } from "./views/playoffs_view";
 import type { PoolsView } from "./views/pools_view";
 import type { ResultsView } from "./views/results_view";
@@ -18,6 +18,8 @@ import type { SheetsView } from "./views/score_sheets_view";
 import type { ContextBarView } from "./views/context_bar_view";
 import type { Heading } from "./views/heading_view";
 import type { StandingsView } from "./views/standings_view";
+import type { CourtsView } from "./views/courts_view";
+import type { PodiumsView } from "./views/podiums_view";
 import type { BoardView } from "./views/board_view";
 
 /** Arguments as they cross to the core: a JSON object. */
@@ -52,6 +54,8 @@ export interface SetupSentences {
   deleteFailed: string;
   sheetsFailed: string;
   scheduleFailed: string;
+  resultsFailed: string;
+  bracketsFailed: string;
   /** Both windows' changes were kept. */
   bothKept: string;
   /** This window's change no longer applied; the other window's version is kept. */
@@ -102,6 +106,11 @@ export interface Commands {
     { name: string; date: string; location?: string; courts: string | number },
     { tournament: Tournament }
   >;
+  /** What keeps the create form from making a tournament, said next to that field; null when none. */
+  createFormProblem: Command<
+    { name: string; courts: string | number },
+    { field: "name" | "courts"; message: string } | null
+  >;
   openCreated: Command<{ tournament: Tournament }>;
   restoreBackup: Command<{ text: string }, { tournament: Tournament }>;
   openRestored: Command<{ tournament: Tournament }>;
@@ -111,6 +120,8 @@ export interface Commands {
   renameDivision: Command<{ divisionId: string; name: string }>;
   /** The value as typed (text) or as a number. */
   changeDivisionSetting: Command<{ field: string; value: string | number }>;
+  /** The division's pools and rounds become its pool advice's suggestion. */
+  applyPoolAdvice: Command<{ divisionId: string }>;
   deleteDivision: Command<{ divisionId: string }>;
   addTeam: Command<{ name: string }>;
   renameTeam: Command<{ teamId: string; name: string }>;
@@ -123,8 +134,14 @@ export interface Commands {
   divisions: Command<None, DivisionsView | undefined>;
   teams: Command<None, TeamsView | undefined>;
   moveTeamToPool: Command<{ teamId: string; poolId: string }>;
-  savePoolScore: Command<
+  /** One keystroke in a pool score box: the draft changes, nothing is saved. */
+  typePoolScore: Command<
     { matchId: string; side: SideName; text: string },
+    { matchId: string; draft: PoolDraft }
+  >;
+  /** Saves the match's draft when it is a whole, valid pair; `side`/`text` edit it first. */
+  savePoolScore: Command<
+    { matchId: string; side?: SideName; text?: string },
     { matchId: string; draft: PoolDraft }
   >;
   /** `completed`: the operator left the box or pressed Enter; the change saves. */
@@ -139,11 +156,30 @@ export interface Commands {
   resultsView: Command<{ round: string; limit?: number }, ResultsView>;
   standingsView: Command<None, StandingsView>;
   playoffsView: Command<None, PlayoffsView>;
+  podiumsView: Command<None, PodiumsView>;
   poolDrafts: Command<None, Record<string, PoolDraft>>;
   dropPoolDraft: Command<{ matchId: string }>;
   sheetsView: Command<{ round: string; limit?: number }, SheetsView>;
   commitImportReview: Command<{ review: ImportReview }>;
+  importDialogView: Command<ImportDialogViewArgs, ImportDialogView>;
   openNextPrerequisite: Command<None>;
+  /** The Court desk at the instant passed as `now`. */
+  courtsView: Command<None, CourtsView>;
+  /** The first ready match to the first free court (it goes on deck). */
+  sendNextReady: Command<None>;
+  sendToCourt: Command<{ matchId: string; court: number }>;
+  /** On deck → on court; `startAt` (milliseconds) defaults to `now`. */
+  startOnCourt: Command<{ court: number; startAt?: number }>;
+  /** An on-deck or on-court match back to the queue. */
+  takeBack: Command<{ matchId: string }>;
+  setCourtInService: Command<{ court: number; inService: boolean }>;
+  checkIn: Command<{ teamId: string; present: boolean }>;
+  /** The two score boxes of a court card, as typed. */
+  enterCourtResult: Command<{ matchId: string; scoreA: string; scoreB: string }>;
+  /** The match a typed code names; the answer's error says when none does. */
+  findMatchByCode: Command<{ code: string }, { matchId: string }>;
+  /** Asks first (its question previews what moves); declining changes nothing. */
+  replanFromNow: Command<None>;
   /** The court board at the instant passed as `now`; also with no tournament open. */
   boardView: Command<None, BoardView>;
 }
@@ -165,6 +201,7 @@ export const COMMAND_NAMES = [
   "reviewPools",
   "reviewSchedule",
   "createTournament",
+  "createFormProblem",
   "openCreated",
   "restoreBackup",
   "openRestored",
@@ -173,6 +210,7 @@ export const COMMAND_NAMES = [
   "addDivision",
   "renameDivision",
   "changeDivisionSetting",
+  "applyPoolAdvice",
   "deleteDivision",
   "addTeam",
   "renameTeam",
@@ -185,6 +223,7 @@ export const COMMAND_NAMES = [
   "divisions",
   "teams",
   "moveTeamToPool",
+  "typePoolScore",
   "savePoolScore",
   "setCourtCount",
   "setScheduleDisplay",
@@ -193,11 +232,23 @@ export const COMMAND_NAMES = [
   "resultsView",
   "standingsView",
   "playoffsView",
+  "podiumsView",
   "poolDrafts",
   "dropPoolDraft",
   "sheetsView",
   "commitImportReview",
+  "importDialogView",
   "openNextPrerequisite",
+  "courtsView",
+  "sendNextReady",
+  "sendToCourt",
+  "startOnCourt",
+  "takeBack",
+  "setCourtInService",
+  "checkIn",
+  "enterCourtResult",
+  "findMatchByCode",
+  "replanFromNow",
   "boardView",
 ] as const;
 

@@ -11,6 +11,7 @@ export type SectionId =
   | "results"
   | "standings"
   | "playoffs"
+  | "podiums"
   | "export";
 
 export interface Section {
@@ -30,6 +31,7 @@ export const SECTIONS: readonly Section[] = [
   { id: "results", label: "Enter results", icon: "✓" },
   { id: "standings", label: "Standings", icon: "↗" },
   { id: "playoffs", label: "Playoffs", icon: "◇" },
+  { id: "podiums", label: "Final results", icon: "★" },
   { id: "export", label: "Export", icon: "↧" },
 ];
 
