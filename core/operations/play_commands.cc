@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/operations/board_view.h"
 #include "core/operations/play_operations.h"
 #include "core/operations/play_views.h"
 #include "core/operations/session_answer.h"
@@ -214,6 +215,17 @@ Answer openNextPrerequisiteCommand(DeskSession& session, const json::object&) {
   return Answer{};
 }
 
+// The court board at the instant passed as "now"; answered also with no
+// tournament open (the one a board follows is not stored). Reads only.
+Answer boardViewCommand(DeskSession& session, const json::object&) {
+  const double now = session.environment().ids.nowMillis;
+  Answer a;
+  a.data = [view = session.isOpen()
+                       ? boardView(session.tournament(), now, session.environment().random)
+                       : missingBoardView(now)](JsonWriter& w) { writeBoardView(w, view); };
+  return a;
+}
+
 constexpr SessionCommand kPlayCommands[] = {
     {"moveTeamToPool", moveTeamToPoolCommand},
     {"typePoolScore", typePoolScoreCommand},
@@ -228,6 +240,7 @@ constexpr SessionCommand kPlayCommands[] = {
     {"poolDrafts", poolDraftsCommand},
     {"dropPoolDraft", dropPoolDraftCommand},
     {"openNextPrerequisite", openNextPrerequisiteCommand},
+    {"boardView", boardViewCommand},
 };
 
 }  // namespace

@@ -47,6 +47,13 @@ import type { TeamGroupView, TeamRowView, TeamsView } from "../core/views/teams_
 import type { PanelView, ViewOption } from "../core/views/view_parts";
 import { deskWithTeams, openTestDesk, scheduledDesk } from "../testing/testDesk";
 import type { PodiumBlockView, PodiumPlaceView, PodiumsView } from "../core/views/podiums_view";
+import type {
+  BoardCourtView,
+  BoardMatchView,
+  BoardResultView,
+  BoardView,
+  BoardWords,
+} from "../core/views/board_view";
 
 let core: Core;
 beforeAll(async () => {
@@ -522,6 +529,77 @@ describe("the setup views and the frame's views match their TypeScript shapes", 
         teamA: true,
         teamB: true,
         footer: true,
+      }),
+    );
+  });
+});
+
+describe("the court board's view matches its TypeScript shape", () => {
+  it("with a result in and the next matches planned", async () => {
+    const { desk } = await scheduledDesk(core, { Open: ["Aces", "Birdies", "Cobras", "Dinks"] });
+    desk.navigateTo("results");
+    const card = desk.read("resultsView", { round: "all" }).cards[0];
+    if (!card) throw new Error("no result card");
+    desk.run("savePoolScore", { matchId: card.matchId, side: "A", text: "11" });
+    desk.run("savePoolScore", { matchId: card.matchId, side: "B", text: "7" });
+    await desk.idle();
+    const board = desk.read("boardView");
+    expect(membersOf(board)).toEqual(
+      keysOf<BoardView>({
+        phase: true,
+        tournamentId: true,
+        tournamentName: true,
+        following: true,
+        date: true,
+        clock: true,
+        message: true,
+        courts: true,
+        pageSize: true,
+        pageCount: true,
+        pageSeconds: true,
+        pageLabels: true,
+        results: true,
+        podiums: true,
+        nextChangeAt: true,
+        words: true,
+      }),
+    );
+    const court = board.courts.find((c) => c.next.length > 0);
+    expect(membersOf(court)).toEqual(
+      keysOf<BoardCourtView>({
+        number: true,
+        name: true,
+        status: true,
+        onCourt: true,
+        onCourtFor: true,
+        onDeck: true,
+        next: true,
+      }),
+    );
+    expect(membersOf(court?.next[0])).toEqual(
+      keysOf<BoardMatchView>({ matchId: true, teamA: true, teamB: true, label: true, time: true }),
+    );
+    expect(membersOf(board.results[0])).toEqual(
+      keysOf<BoardResultView>({
+        matchId: true,
+        teamA: true,
+        teamB: true,
+        scoreA: true,
+        scoreB: true,
+        winner: true,
+        label: true,
+        time: true,
+        announcement: true,
+      }),
+    );
+    expect(membersOf(board.words)).toEqual(
+      keysOf<BoardWords>({
+        onCourt: true,
+        onDeck: true,
+        next: true,
+        free: true,
+        results: true,
+        podiums: true,
       }),
     );
   });

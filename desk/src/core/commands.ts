@@ -20,6 +20,7 @@ import type { Heading } from "./views/heading_view";
 import type { StandingsView } from "./views/standings_view";
 import type { CourtsView } from "./views/courts_view";
 import type { PodiumsView } from "./views/podiums_view";
+import type { BoardView } from "./views/board_view";
 
 /** Arguments as they cross to the core: a JSON object. */
 export type DeskArgs = Record<string, unknown>;
@@ -193,6 +194,8 @@ export interface Commands {
   findMatchByCode: Command<{ code: string }, { matchId: string }>;
   /** Asks first (its question previews what moves); declining changes nothing. */
   replanFromNow: Command<None>;
+  /** The court board at the instant passed as `now`; also with no tournament open. */
+  boardView: Command<None, BoardView>;
 }
 
 export const COMMAND_NAMES = [
@@ -261,6 +264,7 @@ export const COMMAND_NAMES = [
   "enterCourtResult",
   "findMatchByCode",
   "replanFromNow",
+  "boardView",
 ] as const;
 
 export type CommandName = (typeof COMMAND_NAMES)[number];

@@ -134,6 +134,11 @@ export class Desk {
     return this.#core;
   }
 
+  /** The open tournament's id, or "" when none is open. */
+  get openId(): string {
+    return this.#openId;
+  }
+
   /** Today's date as the create form fills it in ("2025-05-03"). */
   todayDate(): string {
     return this.#core.todayDate(this.#ports.now());
