@@ -104,7 +104,7 @@ LiveDay readLiveDay(const Tournament& t, double now) {
   day.matches.reserve(t.matches.size() + t.playoffMatches.size());
   for (std::size_t i = 0; i < t.matches.size(); ++i) {
     const Match& m = t.matches[i];
-    if (m.verbatim || !m.id || m.matchType != "pool") continue;
+    if (m.verbatim || !m.id || (m.matchType && *m.matchType != "pool")) continue;
     DayMatch d = dayMatch(m, false, i, divisionAt);
     d.plannedStart = instantOf(m.scheduledStartTime);
     d.plannedCourt = m.courtNumber.value_or(0);

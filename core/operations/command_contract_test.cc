@@ -35,7 +35,7 @@ std::set<std::string> contractNames() {
 std::set<std::string> tableNames() {
   std::set<std::string> names;
   for (auto table : {competitionCommands(), setupCommands(), playCommands(), documentCommands(),
-                     importCommands()}) {
+                     importCommands(), courtCommands()}) {
     for (const SessionCommand& c : table) names.insert(std::string(c.name));
   }
   return names;

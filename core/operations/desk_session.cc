@@ -8,8 +8,8 @@
 namespace kovarra {
 
 bool isDivisionFilteredSection(std::string_view section) {
-  static constexpr std::array<std::string_view, 7> kSections = {
-      "teams", "pools", "schedule", "sheets", "results", "standings", "playoffs"};
+  static constexpr std::array<std::string_view, 8> kSections = {
+      "teams", "pools", "schedule", "courts", "sheets", "results", "standings", "playoffs"};
   for (std::string_view s : kSections) {
     if (s == section) return true;
   }

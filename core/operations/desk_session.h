@@ -80,6 +80,7 @@ class DeskSession {
   const PoolScoreDrafts& poolDrafts() const { return poolDrafts_; }
 
   DeskEnvironment& environment() { return env_; }
+  const DeskEnvironment& environment() const { return env_; }
 
  private:
   DeskEnvironment env_;

@@ -140,6 +140,10 @@ void writeOverviewView(JsonWriter& w, const OverviewView& view) {
   } else {
     w.null();
   }
+  if (view.finish) {
+    w.key("finish");
+    writeFinishView(w, *view.finish);
+  }
   w.endObject();
 }
 

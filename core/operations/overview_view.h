@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/model/records.h"
+#include "core/operations/courts_view.h"
 #include "core/text/json_writer.h"
 
 namespace kovarra {
@@ -46,13 +47,16 @@ struct OverviewView {
   std::vector<OverviewFigure> figures;
   std::vector<WorkflowLine> workflow;
   std::optional<GenerationStatus> status;
+  // The projected finish of every division and the day, when the desk asked
+  // at an instant.
+  std::optional<FinishView> finish;
 };
 
 // What the overview shows of the tournament.
 OverviewView overviewView(const Tournament& t);
 
-// {name, location, date, figures, workflow, status}; status is null when
-// absent.
+// {name, location, date, figures, workflow, status, finish?}; status is null
+// when absent, finish is left out when absent.
 void writeOverviewView(JsonWriter& w, const OverviewView& view);
 
 }  // namespace kovarra

@@ -61,5 +61,6 @@ std::span<const SessionCommand> setupCommands();
 std::span<const SessionCommand> playCommands();
 std::span<const SessionCommand> documentCommands();
 std::span<const SessionCommand> importCommands();
+std::span<const SessionCommand> courtCommands();
 
 }  // namespace kovarra

@@ -18,7 +18,7 @@ namespace {
 const SessionCommand* findCommand(std::string_view name) {
   for (std::span<const SessionCommand> table :
        {competitionCommands(), setupCommands(), playCommands(), documentCommands(),
-        importCommands()}) {
+        importCommands(), courtCommands()}) {
     for (const SessionCommand& c : table) {
       if (c.name == name) return &c;
     }

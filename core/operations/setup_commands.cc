@@ -12,6 +12,7 @@
 #include "core/model/repeated_ids.h"
 #include "core/model/validate.h"
 #include "core/operations/context_bar_view.h"
+#include "core/operations/courts_view.h"
 #include "core/operations/display.h"
 #include "core/operations/divisions_view.h"
 #include "core/operations/home_cards_view.h"
@@ -273,8 +274,14 @@ Answer homeCardsCommand(DeskSession&, const json::object& args) {
 
 Answer overviewCommand(DeskSession& session, const json::object&) {
   if (!session.isOpen()) return Answer{};
-  return withData(
-      [view = overviewView(session.tournament())](JsonWriter& w) { writeOverviewView(w, view); });
+  DivisionScope every;
+  for (const Division& d : session.tournament().divisions) {
+    if (!d.verbatim && d.id) every.divisionIds.push_back(*d.id);
+  }
+  every.allDivisionsMode = true;
+  OverviewView view = overviewView(session.tournament());
+  view.finish = finishView(session.tournament(), every, session.environment().ids.nowMillis);
+  return withData([view = std::move(view)](JsonWriter& w) { writeOverviewView(w, view); });
 }
 
 Answer contextBarCommand(DeskSession& session, const json::object&) {

@@ -135,6 +135,7 @@ describe("the competition views match their TypeScript shapes", () => {
         time: true,
         date: true,
         court: true,
+        code: true,
         divisionName: true,
         matchLabel: true,
         teams: true,
@@ -163,6 +164,7 @@ describe("the competition views match their TypeScript shapes", () => {
       keysOf<ResultCardView>({
         matchId: true,
         court: true,
+        code: true,
         time: true,
         date: true,
         completed: true,

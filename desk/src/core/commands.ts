@@ -18,6 +18,7 @@ import type { SheetsView } from "./views/score_sheets_view";
 import type { ContextBarView } from "./views/context_bar_view";
 import type { Heading } from "./views/heading_view";
 import type { StandingsView } from "./views/standings_view";
+import type { CourtsView } from "./views/courts_view";
 
 /** Arguments as they cross to the core: a JSON object. */
 export type DeskArgs = Record<string, unknown>;
@@ -143,6 +144,23 @@ export interface Commands {
   sheetsView: Command<{ round: string; limit?: number }, SheetsView>;
   commitImportReview: Command<{ review: ImportReview }>;
   openNextPrerequisite: Command<None>;
+  /** The Court desk at the instant passed as `now`. */
+  courtsView: Command<None, CourtsView>;
+  /** The first ready match to the first free court (it goes on deck). */
+  sendNextReady: Command<None>;
+  sendToCourt: Command<{ matchId: string; court: number }>;
+  /** On deck → on court; `startAt` (milliseconds) defaults to `now`. */
+  startOnCourt: Command<{ court: number; startAt?: number }>;
+  /** An on-deck or on-court match back to the queue. */
+  takeBack: Command<{ matchId: string }>;
+  setCourtInService: Command<{ court: number; inService: boolean }>;
+  checkIn: Command<{ teamId: string; present: boolean }>;
+  /** The two score boxes of a court card, as typed. */
+  enterCourtResult: Command<{ matchId: string; scoreA: string; scoreB: string }>;
+  /** The match a typed code names; the answer's error says when none does. */
+  findMatchByCode: Command<{ code: string }, { matchId: string }>;
+  /** Asks first (its question previews what moves); declining changes nothing. */
+  replanFromNow: Command<None>;
 }
 
 export const COMMAND_NAMES = [
@@ -195,6 +213,16 @@ export const COMMAND_NAMES = [
   "sheetsView",
   "commitImportReview",
   "openNextPrerequisite",
+  "courtsView",
+  "sendNextReady",
+  "sendToCourt",
+  "startOnCourt",
+  "takeBack",
+  "setCourtInService",
+  "checkIn",
+  "enterCourtResult",
+  "findMatchByCode",
+  "replanFromNow",
 ] as const;
 
 export type CommandName = (typeof COMMAND_NAMES)[number];

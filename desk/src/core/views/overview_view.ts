@@ -1,5 +1,6 @@
 // The shape of the core's "overview": the tournament's figures, the day's
 // workflow and, once pools exist, what the generations would change.
+import type { FinishView } from "./courts_view";
 
 export interface OverviewFigure {
   label: string;
@@ -28,4 +29,6 @@ export interface OverviewView {
   figures: OverviewFigure[];
   workflow: WorkflowStep[];
   status: { reasons: OverviewReason[]; empty: string } | null;
+  /** The projected finish of every division and of the day. */
+  finish: FinishView;
 }

@@ -14,6 +14,8 @@ export interface ScoreSideView {
 export interface ResultCardView {
   matchId: string;
   court: string;
+  /** The match code. */
+  code: string;
   time: string;
   /** "Sat, May 3" when the cards in view span more than one day, else "". */
   date: string;

@@ -8,6 +8,8 @@ export interface ScheduleRowView {
   /** The date under the time; empty when the time repeats the previous row's. */
   date: string;
   court: string;
+  /** The match code. */
+  code: string;
   divisionName: string;
   matchLabel: string;
   teams: string;
