@@ -349,6 +349,7 @@ describe("the setup views and the frame's views match their TypeScript shapes", 
         figures: true,
         workflow: true,
         status: true,
+        finish: true,
       }),
     );
     expect(membersOf(overview?.figures[0])).toEqual(
@@ -433,6 +434,8 @@ describe("the setup views and the frame's views match their TypeScript shapes", 
       poolVisible: true,
       divisionId: true,
       moveLabel: true,
+      present: true,
+      presentLabel: true,
     });
     expect(membersOf(teams?.rows[0])).toEqual(row);
     expect(membersOf(teams?.moveOptions[0])).toEqual(option);

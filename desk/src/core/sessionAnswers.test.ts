@@ -7,7 +7,7 @@ import createKovarraCore, {
   type KovarraCoreModule,
   type NativeSession,
 } from "./generated/kovarra-core.mjs";
-import type { StandingsView } from "../standings/standingsView";
+import type { StandingsView } from "./views/standings_view";
 import type { Tournament } from "./records";
 
 let core: KovarraCoreModule;

@@ -29,6 +29,7 @@ import { Notices } from "./notices.svelte";
 import { DeskDocuments } from "./deskDocuments.svelte";
 import { TournamentFiles, type TournamentFields } from "./tournamentFiles.svelte";
 import { ViewReader } from "./viewReader.svelte";
+import { Ticker } from "./ticker.svelte";
 import type { DeskPorts } from "./ports";
 import { whenIdle } from "./whenIdle";
 import { SaveChain } from "./SaveChain";
@@ -67,6 +68,8 @@ export class Desk {
 
   /** The two-step deletion of the open tournament. */
   readonly deleteArm = new DeleteArm();
+  /** The window's one ticking clock, on the desk's clock port. */
+  readonly clock: Ticker;
   resultRound = $state("all");
   sheetRound = $state("all");
 
@@ -79,6 +82,7 @@ export class Desk {
     this.list = new HomeList(sentences.listFailed);
     this.#repository = repository;
     this.#ports = ports;
+    this.clock = new Ticker(ports.now);
     this.#chain = new SaveChain(repository, {
       refresh: () => this.#listAfterSave(),
       showError: (sentence) => this.notices.showError(sentence),
@@ -214,15 +218,18 @@ export class Desk {
 
   // The command's question first, when it has one; null when the operator said no.
   #ask(name: CommandName, args: DeskArgs): DeskAnswer | null {
-    const question = this.#session.question(name, args);
+    // The question is worked out at the instant of the command (a re-plan's
+    // preview from now).
+    const withNow = { now: this.#ports.now(), ...args };
+    const question = this.#session.question(name, withNow);
     if (question !== null && !this.#ports.confirm(question)) return null;
-    return this.#perform(name, args);
+    return this.#perform(name, withNow);
   }
 
   #perform(name: CommandName, args: DeskArgs): DeskAnswer {
     const filter = this.#view.divisionFilter;
     const place = { section: this.#view.section, divisionFilter: filter };
-    const withNow = { now: this.#ports.now(), ...args };
+    const withNow = "now" in args ? args : { now: this.#ports.now(), ...args };
     const answer = this.#session.send(name, withNow);
     this.#view = answer.view;
     if (answer.view.divisionFilter !== filter) this.#resetRounds();
