@@ -12,17 +12,24 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 
+#include "core/engine/live_day.h"
 #include "core/engine/pool_order.h"
+#include "core/engine/projection.h"
+#include "core/engine/ready_queue.h"
+#include "core/engine/replan.h"
 #include "core/engine/review.h"
 #include "core/engine/schedule.h"
 #include "core/engine/standings.h"
+#include "core/model/dates.h"
 #include "core/model/record_json.h"
 #include "core/operations/desk_session.h"
 #include "core/operations/session_commands.h"
 #include "core/storage/tournament_export.h"
+#include "core/text/json_writer.h"
 
 namespace {
 
@@ -138,6 +145,99 @@ void BM_SessionReviewSchedule(benchmark::State& state) {
   sessionCommand(state, "schedule", "reviewSchedule");
 }
 BENCHMARK(BM_SessionReviewSchedule)->Unit(benchmark::kMillisecond);
+
+// The large event in the middle of its day: scheduled, its results taken
+// away, then the first half of
+// its matches in planned order played (each on its planned court, for its
+// planned 15 minutes), and one match on each of the 24 courts, taken in
+// planned order among those whose teams are free. `now` is the planned start
+// of the first match not played.
+struct LiveFixture {
+  Tournament t;
+  double now = 0;
+};
+
+const LiveFixture& liveFixture() {
+  static const LiveFixture live = [] {
+    LiveFixture f{fixture(), 0};
+    f.t.matches = buildCourtSchedule(f.t).matches;
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < f.t.matches.size(); ++i) {
+      if (f.t.matches[i].scheduledStartTime) order.push_back(i);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      return *f.t.matches[a].scheduledStartTime < *f.t.matches[b].scheduledStartTime;
+    });
+    const std::size_t half = f.t.matches.size() / 2;
+    for (std::size_t k = 0; k < half && k < order.size(); ++k) {
+      Match& m = f.t.matches[order[k]];
+      const double start = *parseInstant(*m.scheduledStartTime);
+      m.status = "completed";
+      m.scoreA = 11;
+      m.scoreB = 5 + static_cast<double>(k % 5);
+      m.liveCourtNumber = m.courtNumber;
+      m.calledAt = m.onCourtAt = *m.scheduledStartTime;
+      m.resultAt = formatInstant(start + (13 + static_cast<double>(k % 5)) * 60000);
+    }
+    for (std::size_t k = half; k < order.size(); ++k) {
+      Match& m = f.t.matches[order[k]];
+      m.status = "scheduled";
+      m.scoreA.reset();
+      m.scoreB.reset();
+    }
+    f.now = *parseInstant(*f.t.matches[order[half]].scheduledStartTime);
+    std::set<std::string> busy;
+    double court = 1;
+    for (std::size_t k = half; k < order.size() && court <= 24; ++k) {
+      Match& m = f.t.matches[order[k]];
+      if (busy.count(*m.teamAId) || busy.count(*m.teamBId)) continue;
+      busy.insert(*m.teamAId);
+      busy.insert(*m.teamBId);
+      m.liveCourtNumber = court++;
+      m.calledAt = m.onCourtAt = formatInstant(f.now - 5 * 60000);
+    }
+    return f;
+  }();
+  return live;
+}
+
+void BM_ProjectFinish(benchmark::State& state) {
+  const LiveFixture& f = liveFixture();
+  for (auto _ : state) benchmark::DoNotOptimize(projectFinish(readLiveDay(f.t, f.now)));
+  state.counters["matches"] = static_cast<double>(f.t.matches.size());
+}
+BENCHMARK(BM_ProjectFinish)->Unit(benchmark::kMillisecond);
+
+void BM_ReadyQueue(benchmark::State& state) {
+  const LiveFixture& f = liveFixture();
+  for (auto _ : state) benchmark::DoNotOptimize(readyQueue(readLiveDay(f.t, f.now)));
+}
+BENCHMARK(BM_ReadyQueue)->Unit(benchmark::kMillisecond);
+
+void BM_ReplanFromNow(benchmark::State& state) {
+  const LiveFixture& f = liveFixture();
+  std::size_t moved = 0;
+  for (auto _ : state) {
+    const Replan r = replanFromNow(f.t, readLiveDay(f.t, f.now));
+    moved = r.moved;
+    benchmark::DoNotOptimize(r);
+  }
+  state.counters["moved"] = static_cast<double>(moved);
+  const Replan r = replanFromNow(f.t, readLiveDay(f.t, f.now));
+  if (!r.error.empty()) state.SkipWithError(r.error.c_str());
+}
+BENCHMARK(BM_ReplanFromNow)->Unit(benchmark::kMillisecond);
+
+// The Court desk's view as the interface reads it, answer written as JSON.
+void BM_SessionCourtsView(benchmark::State& state) {
+  const LiveFixture& f = liveFixture();
+  DeskSession session(environment());
+  session.open(f.t);
+  session.navigateTo("courts");
+  const std::string args = "{\"now\":" + formatJsNumber(f.now) + "}";
+  for (auto _ : state) benchmark::DoNotOptimize(runSessionCommand(session, "courtsView", args));
+}
+BENCHMARK(BM_SessionCourtsView)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 
 #include "core/engine/bracket_correction.h"
 #include "core/engine/bracket_test_support.h"
+#include "core/model/match_state.h"
 
 namespace kovarra {
 namespace {
@@ -466,6 +467,33 @@ TEST(RecordPlayoffResult, SemifinalCorrectedAfterTheFinalClearsTheFinalAndThirdP
   EXPECT_EQ(sides(find(bracket, "Finals", 0)), "A4 v A2");
   EXPECT_EQ(sides(find(bracket, "Third Place", 0)), "A1 v A3");
   EXPECT_TRUE(linkFaults(bracket).empty());
+}
+
+TEST(RecordPlayoffResult, ACorrectionSendsTheMatchesItChangesBackToTheQueue) {
+  std::vector<PlayoffMatch> bracket = build(4, {4});
+  const std::string semi1 = idOf(bracket, "Semifinals", 0);
+  ASSERT_TRUE(recordPlayoffResult(bracket, semi1, 11, 3).ok());
+  ASSERT_TRUE(recordPlayoffResult(bracket, idOf(bracket, "Semifinals", 1), 11, 9).ok());
+  // The final was played on court 2; the third-place match is on deck at 3.
+  PlayoffMatch* final = &bracket[0];
+  for (PlayoffMatch& m : bracket) {
+    if (m.stage == "Finals") final = &m;
+  }
+  final->liveCourtNumber = 2;
+  final->calledAt = final->onCourtAt = "2025-05-03T18:00:00.000Z";
+  ASSERT_TRUE(recordPlayoffResult(bracket, final->id.value_or(""), 11, 8).ok());
+  final->resultAt = "2025-05-03T18:15:00.000Z";
+  for (PlayoffMatch& m : bracket) {
+    if (m.stage != "Third Place") continue;
+    m.liveCourtNumber = 3;
+    m.calledAt = "2025-05-03T18:10:00.000Z";
+  }
+  ASSERT_TRUE(recordPlayoffResult(bracket, semi1, 9, 11).ok());
+  for (const char* stage : {"Finals", "Third Place"}) {
+    const PlayoffMatch& m = find(bracket, stage, 0);
+    EXPECT_EQ(matchState(m), MatchState::kWaiting) << stage;
+    EXPECT_FALSE(m.liveCourtNumber || m.calledAt || m.onCourtAt || m.resultAt) << stage;
+  }
 }
 
 TEST(RecordPlayoffResult, QuarterfinalCorrectionClearsEverythingItsTeamsReachedRecursively) {

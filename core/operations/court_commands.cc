@@ -8,6 +8,7 @@
 
 #include "core/operations/court_operations.h"
 #include "core/operations/courts_view.h"
+#include "core/operations/playoff_operations.h"
 #include "core/operations/session_answer.h"
 
 namespace kovarra {
@@ -88,6 +89,17 @@ Answer enterCourtResultCommand(DeskSession& session, const json::object& args) {
   return applyOutcome(session, std::move(result.outcome));
 }
 
+// A playoff result typed on a court card that changes a winner whose later
+// matches hold results asks first, as the playoffs screen does.
+std::optional<std::string> enterCourtResultAsk(const DeskSession& session,
+                                               const json::object& args) {
+  if (!session.isOpen()) return std::nullopt;
+  PlayoffDrafts typed = session.drafts();
+  const std::string matchId = textArg(args, "matchId");
+  typed[matchId] = PlayoffDraft{textArg(args, "scoreA"), textArg(args, "scoreB")};
+  return savePlayoffQuestion(session.tournament(), typed, matchId);
+}
+
 // {code} → data {matchId}; an error names a code no match has.
 Answer findMatchByCodeCommand(DeskSession& session, const json::object& args) {
   if (!session.isOpen()) return Answer{};
@@ -122,7 +134,7 @@ constexpr SessionCommand kCourtCommands[] = {
     {"takeBack", takeBackCommand},
     {"setCourtInService", setCourtInServiceCommand},
     {"checkIn", checkInCommand},
-    {"enterCourtResult", enterCourtResultCommand},
+    {"enterCourtResult", enterCourtResultCommand, enterCourtResultAsk},
     {"findMatchByCode", findMatchByCodeCommand},
     {"replanFromNow", replanCommand, replanAsk},
 };

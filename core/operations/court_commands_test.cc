@@ -256,5 +256,37 @@ TEST(CourtCommands, ReplanAsksWhatItChangesAndWritesOnlyWhenRun) {
   EXPECT_EQ(text(desk.run("replanFromNow", "14:40").at("notice")), "Re-planning moves no matches.");
 }
 
+TEST(CourtCommands, APlayoffCorrectionOnACourtCardAsksFirst) {
+  Desk desk;
+  Tournament t = desk.session.tournament();
+  t.divisions[0].playoffTeamCount = 4;
+  desk.session.replace(t);
+  for (const char* id : {"m1", "m2", "m3", "m4", "m5", "m6"}) {
+    desk.run("enterCourtResult", "15:30", {{"matchId", id}, {"scoreA", "11"}, {"scoreB", "4"}});
+  }
+  desk.run("generateBrackets", "15:30");
+  const auto idOf = [&](const std::string& stage, double position = 0) {
+    for (const PlayoffMatch& m : desk.session.tournament().playoffMatches) {
+      if (m.stage == stage && m.bracketPosition == position) return *m.id;
+    }
+    return std::string();
+  };
+  const std::string semi = idOf("Semifinals");
+  const json::object score{{"matchId", semi}, {"scoreA", "11"}, {"scoreB", "7"}};
+  EXPECT_EQ(sessionQuestion(desk.session, "enterCourtResult", json::serialize(score)),
+            std::nullopt);
+  EXPECT_TRUE(desk.run("enterCourtResult", "15:50", score).at("changed").as_bool());
+  desk.run("enterCourtResult", "15:50",
+           {{"matchId", idOf("Semifinals", 1)}, {"scoreA", "11"}, {"scoreB", "5"}});
+  const std::string final = idOf("Finals");
+  EXPECT_EQ(text(desk.run("enterCourtResult", "16:10",
+                          {{"matchId", final}, {"scoreA", "11"}, {"scoreB", "9"}})
+                     .at("notice")),
+            "Playoff result saved and bracket advanced.");
+  const json::object flipped{{"matchId", semi}, {"scoreA", "7"}, {"scoreB", "11"}};
+  EXPECT_NE(sessionQuestion(desk.session, "enterCourtResult", json::serialize(flipped)),
+            std::nullopt);
+}
+
 }  // namespace
 }  // namespace kovarra

@@ -19,6 +19,8 @@ export interface Team {
   id: string;
   divisionId: string;
   name: string;
+  /** When the team was marked present; absent while it is not. */
+  checkedInAt?: string;
 }
 
 export interface Pool {
@@ -46,6 +48,12 @@ export interface Match {
   courtNumber?: number;
   scoreA?: number;
   scoreB?: number;
+  /** Live state beside the plan: the court it was sent to, and when it was
+   * called there (on deck), went on court and had its result entered. */
+  liveCourtNumber?: number;
+  calledAt?: string;
+  onCourtAt?: string;
+  resultAt?: string;
 }
 
 export type PlayoffStage =
@@ -73,6 +81,12 @@ export interface PlayoffMatch {
   winnerId?: string;
   scoreA?: number;
   scoreB?: number;
+  /** Live state beside the plan: the court it was sent to, and when it was
+   * called there (on deck), went on court and had its result entered. */
+  liveCourtNumber?: number;
+  calledAt?: string;
+  onCourtAt?: string;
+  resultAt?: string;
 }
 
 export interface PoolGenerationBaseline {
@@ -124,4 +138,6 @@ export interface Tournament {
   playoffMatches: PlayoffMatch[];
   standingsDraws: Record<string, number>;
   generation?: GenerationBaseline;
+  /** The courts taken out of service; absent while every court is in service. */
+  courtsOutOfService?: number[];
 }
