@@ -8,6 +8,7 @@
 import type { ArgsFor, CommandName } from "../core/commands";
 import type { CourtsView } from "../core/views/courts_view";
 import type { Desk } from "../state/desk.svelte";
+import { Ticker } from "./ticker.svelte";
 
 /** How often the view is read again while nothing changes, in milliseconds. */
 export const REREAD_MS = 15000;
@@ -24,6 +25,8 @@ const EMPTY: TypedPair = { a: "", b: "" };
 
 export class CourtDesk {
   readonly #desk: Desk;
+  /** The screen's one ticking clock, on the desk's clock port: every running time reads it. */
+  readonly clock: Ticker;
   #typed = $state<Record<string, TypedPair>>({});
   #messages = $state<Record<string, string>>({});
 
@@ -37,15 +40,16 @@ export class CourtDesk {
 
   readonly #view = $derived.by((): CourtsView | undefined => {
     void this.#period;
-    return this.#desk.read("courtsView", { now: this.#desk.clock.read() });
+    return this.#desk.read("courtsView", { now: this.clock.read() });
   });
 
   constructor(desk: Desk) {
     this.#desk = desk;
+    this.clock = new Ticker(() => desk.now());
   }
 
   #clock(): number {
-    return this.#desk.clock.now;
+    return this.clock.now;
   }
 
   /** The Court desk as the core answers it now; undefined while no tournament is open. */
@@ -116,11 +120,14 @@ export class CourtDesk {
   enter(matchId: string): boolean {
     const pair = this.typed(matchId);
     if (pair.a.trim() === "" || pair.b.trim() === "") return false;
-    const answer = this.#desk.run("enterCourtResult", {
+    // A playoff result that would clear later results asks first; declined,
+    // the boxes keep what was typed.
+    const answer = this.#desk.command("enterCourtResult", {
       matchId,
       scoreA: pair.a.trim(),
       scoreB: pair.b.trim(),
     });
+    if (!answer) return false;
     if (answer.error) {
       this.#messages[matchId] = answer.error;
       this.announcement = answer.error;

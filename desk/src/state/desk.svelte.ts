@@ -29,7 +29,6 @@ import { Notices } from "./notices.svelte";
 import { DeskDocuments } from "./deskDocuments.svelte";
 import { TournamentFiles, type TournamentFields } from "./tournamentFiles.svelte";
 import { ViewReader } from "./viewReader.svelte";
-import { Ticker } from "./ticker.svelte";
 import type { DeskPorts } from "./ports";
 import { whenIdle } from "./whenIdle";
 import { SaveChain } from "./SaveChain";
@@ -68,8 +67,7 @@ export class Desk {
 
   /** The two-step deletion of the open tournament. */
   readonly deleteArm = new DeleteArm();
-  /** The window's one ticking clock, on the desk's clock port. */
-  readonly clock: Ticker;
+
   resultRound = $state("all");
   sheetRound = $state("all");
 
@@ -82,7 +80,6 @@ export class Desk {
     this.list = new HomeList(sentences.listFailed);
     this.#repository = repository;
     this.#ports = ports;
-    this.clock = new Ticker(ports.now);
     this.#chain = new SaveChain(repository, {
       refresh: () => this.#listAfterSave(),
       showError: (sentence) => this.notices.showError(sentence),
@@ -136,6 +133,11 @@ export class Desk {
 
   get core(): Core {
     return this.#core;
+  }
+
+  /** The current instant from the desk's clock port, in milliseconds. */
+  now(): number {
+    return this.#ports.now();
   }
 
   /** Today's date as the create form fills it in ("2025-05-03"). */
