@@ -47,16 +47,14 @@ struct OverviewView {
   std::vector<OverviewFigure> figures;
   std::vector<WorkflowLine> workflow;
   std::optional<GenerationStatus> status;
-  // The projected finish of every division and the day, when the desk asked
-  // at an instant.
-  std::optional<FinishView> finish;
+  std::optional<FinishView> finish;  // the projected finish, when the command gives it
 };
 
 // What the overview shows of the tournament.
 OverviewView overviewView(const Tournament& t);
 
-// {name, location, date, figures, workflow, status, finish?}; status is null
-// when absent, finish is left out when absent.
+// {name, location, date, figures, workflow, status, finish?}; status is
+// null when absent; finish is written only when present.
 void writeOverviewView(JsonWriter& w, const OverviewView& view);
 
 }  // namespace kovarra
