@@ -1,5 +1,5 @@
 // The Court desk's state: what the screen shows (the core's courts view,
-// read again after every change and every quarter minute, since readiness
+// read again after every change and every minute, since readiness
 // moves with the clock: a team's rest runs out), the score pairs typed on
 // court cards until they are whole, the match code being typed, and the last
 // change to announce. Every rule, order and sentence is the core's: each
@@ -8,10 +8,10 @@
 import type { ArgsFor, CommandName } from "../core/commands";
 import type { CourtsView } from "../core/views/courts_view";
 import type { Desk } from "../state/desk.svelte";
-import { Ticker } from "./ticker.svelte";
+import { Ticker, TICK_MS } from "./ticker.svelte";
 
 /** How often the view is read again while nothing changes, in milliseconds. */
-export const REREAD_MS = 15000;
+export const REREAD_MS = 60000;
 
 export type ScoreSide = "A" | "B";
 
@@ -35,21 +35,18 @@ export class CourtDesk {
   /** The last state change, in the core's words (announced politely). */
   announcement = $state("");
 
-  // Moves on every REREAD_MS of the window's clock.
-  readonly #period = $derived.by(() => Math.floor(this.#clock() / REREAD_MS));
+  // Ticks once every REREAD_MS: the view is read again.
+  readonly #reread: Ticker;
 
   readonly #view = $derived.by((): CourtsView | undefined => {
-    void this.#period;
+    void this.#reread.now;
     return this.#desk.read("courtsView", { now: this.clock.read() });
   });
 
   constructor(desk: Desk) {
     this.#desk = desk;
-    this.clock = new Ticker(() => desk.now());
-  }
-
-  #clock(): number {
-    return this.clock.now;
+    this.clock = new Ticker(() => desk.now(), TICK_MS);
+    this.#reread = new Ticker(() => desk.now(), REREAD_MS);
   }
 
   /** The Court desk as the core answers it now; undefined while no tournament is open. */
