@@ -18,13 +18,17 @@
 // second (Chromium's own counter, over a minute: its 24 running clocks and
 // the view read again once a minute), in the last run.
 //
-// Usage: node bench/web/courts.bench.mjs [tournament.json] [--runs N]
+// With --screenshots DIR, the first run also photographs the opened screen
+// at 1280 and at 390 pixels wide into DIR.
+//
+// Usage: node bench/web/courts.bench.mjs [tournament.json] [--runs N] [--screenshots DIR]
 // Build the site first (npm run build); the fixture is made by
 // bench/generate-large-tournament.mjs.
 
 import { existsSync, readFileSync } from "node:fs";
 import { cpus, loadavg } from "node:os";
-import { dirname, join } from "node:path";
+import { mkdirSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { launchBrowser, openPage, startSite } from "../../e2e/web/harness.mjs";
 import { installClock } from "../../e2e/web/fixtures/live-morning.mjs";
@@ -41,6 +45,7 @@ function options(argv) {
   const chosen = { input: join(here, "..", "fixtures", "large-tournament.json"), runs: 5 };
   for (let i = 0; i < argv.length; i += 1) {
     if (argv[i] === "--runs") chosen.runs = Number(argv[++i]);
+    else if (argv[i] === "--screenshots") chosen.screenshots = resolve(argv[++i] ?? "");
     else chosen.input = argv[i];
   }
   if (!(chosen.runs >= 1)) throw new Error("--runs takes a count");
@@ -142,7 +147,18 @@ async function openDesk(browser, site, store) {
   return session;
 }
 
-async function run(browser, site, store, { idle }) {
+async function photograph(page, folder) {
+  mkdirSync(folder, { recursive: true });
+  for (const width of [1280, 390]) {
+    await page.setViewportSize({ width, height: width > 400 ? 800 : 844 });
+    await settle(page);
+    await page.screenshot({ path: join(folder, `court-desk-large-${width}.png`), fullPage: true });
+    await page.screenshot({ path: join(folder, `court-desk-large-${width}-window.png`) });
+  }
+  await page.setViewportSize({ width: 1280, height: 800 });
+}
+
+async function run(browser, site, store, { idle, screenshots }) {
   const session = await openDesk(browser, site, store);
   const { page, problems } = session;
   const t = {};
@@ -152,6 +168,7 @@ async function run(browser, site, store, { idle }) {
     );
     if ((await page.locator("[data-court] .running").count()) !== store.courts)
       throw new Error("every court should have a match on court");
+    if (screenshots) await photograph(page, screenshots);
 
     await page.locator("main h2").click();
     await settle(page);
@@ -264,7 +281,12 @@ const browser = await launchBrowser();
 const runs = [];
 try {
   for (let i = 0; i < chosen.runs; i += 1)
-    runs.push(await run(browser, site, store, { idle: i === chosen.runs - 1 }));
+    runs.push(
+      await run(browser, site, store, {
+        idle: i === chosen.runs - 1,
+        screenshots: i === 0 ? chosen.screenshots : undefined,
+      }),
+    );
 } finally {
   await browser.close();
   await site.stop();
