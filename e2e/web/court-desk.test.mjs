@@ -234,6 +234,44 @@ describe("the Court desk on a live morning", () => {
     await checkAccessibility("final-on-deck");
   });
 
+  step("Enter results jumps to a match by its code, and its two scores save it", async () => {
+    const row = page.locator("[data-ready-match]").first();
+    const matchId = await row.getAttribute("data-ready-match");
+    const code = (await row.locator(".code").textContent()).trim();
+    await sidebar(page, "Enter results").click();
+    const box = page.getByLabel("Match code");
+    await box.fill(code);
+    await box.press("Enter");
+    await page.locator(`article[data-match-id="${matchId}"]`).waitFor();
+    assert.match((await focused()).name, / score$/);
+    await page.keyboard.type("11");
+    await page.keyboard.press("Tab");
+    await page.keyboard.type("4");
+    const record = await storedWhen(
+      (r) => matchOf(r, matchId).status === "completed",
+      "the result",
+    );
+    assert.deepEqual([matchOf(record, matchId).scoreA, matchOf(record, matchId).scoreB], [11, 4]);
+  });
+
+  step("a team marked here on Teams puts the matches of absent teams apart", async () => {
+    const team = event.tournament.teams.find((t) => t.name === "Lee / Ng");
+    await sidebar(page, "Teams").click();
+    await page.getByLabel("Lee / Ng is here").check();
+    await storedWhen((r) => r.teams.find((t) => t.id === team.id).checkedInAt, "the check-in");
+    await sidebar(page, "Court desk").click();
+    await page.getByRole("heading", { name: /^Waiting for check-in/ }).waitFor();
+    assert.match(await page.locator(".waiting").textContent(), /waiting for: /);
+    // Undone from the Court desk's own check-in list.
+    await page.getByText("Check-in", { exact: true }).click();
+    await page.getByLabel("Lee / Ng is here").uncheck();
+    await storedWhen((r) => !r.teams.find((t) => t.id === team.id).checkedInAt, "no check-in");
+    await page
+      .getByRole("heading", { name: /^Waiting for check-in/ })
+      .waitFor({ state: "detached" });
+    await checkAccessibility("check-in-open");
+  });
+
   step("at 390 pixels the courts stand one under the other", async () => {
     await page.setViewportSize(NARROW);
     const boxes = await page
