@@ -17,8 +17,13 @@ import { contentTypeOf } from "./content-types.mjs";
 
 const WORKER_SOURCE = fileURLToPath(new URL("sw/worker.js", import.meta.url));
 
-/** Files of the build that are not the application's own: the worker and the host's rules. */
+/**
+ * Files of the build that are not the application's own: the worker, the
+ * host's rules and the published downloads (web/publish-downloads.mjs).
+ */
 const NOT_CACHED = new Set(["/sw.js", "/_headers", "/_redirects"]);
+const NOT_CACHED_FOLDER = "/downloads/files/";
+const isCached = (path) => !NOT_CACHED.has(path) && !path.startsWith(NOT_CACHED_FOLDER);
 
 const BUILD_META = /(<meta\s+name="kovarra-build"\s+content=")[^"]*(")/;
 
@@ -81,9 +86,7 @@ export function workerText(build, files) {
 
 /** Writes DIST/sw.js and stamps DIST/index.html; returns { build, paths, bytes }. */
 export function buildWorker(dist) {
-  const paths = listFiles(dist)
-    .filter((path) => !NOT_CACHED.has(path))
-    .sort();
+  const paths = listFiles(dist).filter(isCached).sort();
   if (!paths.includes("/index.html")) throw new Error(`${dist} has no index.html.`);
   const read = (path) => readFileSync(join(dist, path.slice(1)));
   const indexHtml = read("/index.html").toString("utf8");

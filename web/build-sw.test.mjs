@@ -119,6 +119,35 @@ describe("the worker's build step", () => {
     assert.throws(() => buildWorker(folder), /kovarra-build/);
   });
 
+  it("expects a content type for every kind of file it carries, the one it carries it with", () => {
+    const folder = makeBuild({
+      "assets/kovarra-core-E5.mjs": "export default 1;\n",
+      "assets/document-fonts-F6.bin": Buffer.from([0x4b, 0x56, 0, 255]),
+    });
+    buildWorker(folder);
+    const { PRECACHE_URLS, EMBEDDED_ASSETS, text } = constantsOf(folder);
+    const context = {
+      self: { addEventListener() {}, location: { href: "https://kovarra.test/sw.js" } },
+      URL,
+    };
+    vm.runInNewContext(`${text}\nthis.expected = expectedContentTypes;`, context);
+    for (const path of PRECACHE_URLS) {
+      const row = context.expected(`https://kovarra.test${path}`);
+      assert.ok(row, `${path} has no expected content type`);
+      assert.ok(row.includes(EMBEDDED_ASSETS[path].type.split(";")[0]), path);
+    }
+  });
+
+  it("neither lists nor carries the published downloads", () => {
+    const folder = makeBuild({
+      "downloads/files/kovarra_0.2.3_amd64.deb": Buffer.from([1, 2, 3]),
+      "downloads/files/SHA256SUMS.txt": "abc  kovarra_0.2.3_amd64.deb\n",
+    });
+    const { paths } = buildWorker(folder);
+    assert.ok(paths.includes("/downloads/index.html"));
+    assert.ok(!paths.some((path) => path.startsWith("/downloads/files/")), paths.join(" "));
+  });
+
   it("writes a worker that parses as a script", () => {
     const folder = makeBuild();
     buildWorker(folder);

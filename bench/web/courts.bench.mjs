@@ -170,7 +170,7 @@ async function run(browser, site, store, { idle, screenshots }) {
       throw new Error("every court should have a match on court");
     if (screenshots) await photograph(page, screenshots);
 
-    await page.locator("main h2").click();
+    await page.locator("#section-heading").focus();
     await settle(page);
     t.send = await measure(page, "keydown", await changedCounts(page), () =>
       page.keyboard.press("n"),

@@ -1,8 +1,8 @@
 // A TrueType face made ready for embedding whole in PDF documents as a Type 0
-// font with Identity-H encoding: the face itself (for measuring), its file as
-// a zlib stream (carried compressed, embedded as it is), and the font
-// objects' bodies that depend only on the face (the glyph widths and the
-// ToUnicode map). Prepared once per program run and shared by every document.
+// font with Identity-H encoding: the face itself (for measuring) and its file
+// as a zlib stream (carried compressed, embedded as it is). Prepared once per
+// program run and shared by every document; what depends on the characters a
+// document draws (widths, ToUnicode) is written by the document.
 #pragma once
 
 #include <memory>
@@ -19,10 +19,6 @@ struct PdfFontProgram {
   // The face's file as a zlib stream, and the file's own length.
   std::string fileStream;
   std::size_t fileLength = 0;
-  // The CID font's /W array, e.g. "[0[500 600 …]]".
-  std::string widths;
-  // The ToUnicode CMap as a zlib stream.
-  std::string toUnicodeStream;
 };
 
 // Prepares a face from its file carried as a zlib stream of `fileLength`

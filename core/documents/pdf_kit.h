@@ -1,15 +1,21 @@
 // The drawing kit under both printed documents: the five faces by role, the
-// normalisation of text for printing and its ASCII fallback, measurement with
-// letter spacing, fitting a text into a width with an ellipsis, and drawing
-// texts, rules and rounded boxes in a top-down system (x from the left edge,
-// top from the top edge of the page, in points). A text the face cannot
-// measure or draw is measured or drawn as its ASCII fallback instead.
+// normalisation of text for printing (composed to NFC, plain dashes and
+// quotes) and its ASCII fallback, measurement with letter spacing, fitting a
+// text into a width with an ellipsis, and drawing texts, rules and rounded
+// boxes in a top-down system (x from the left edge, top from the top edge of
+// the page, in points).
+//
+// Each character is drawn, and measured, with the first face that has it:
+// the chosen face, then the faces embedded beside it (embedDocumentFonts
+// gives each role the others as fallbacks). Only a character no face has
+// prints as "?". Measuring and fitting cost time in proportion to the text.
 #pragma once
 
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/documents/document_fonts.h"
@@ -28,11 +34,12 @@ struct KitFonts {
   PdfFont operator[](FontRole role) const { return faces[static_cast<std::size_t>(role)]; }
 };
 
-// Embeds all five faces whole, in role order.
+// Embeds all five faces whole, in role order; each role's face falls back
+// on the other four for characters it lacks.
 KitFonts embedDocumentFonts(PdfDocument& document, const DocumentFonts& fonts);
 
-// The text with no-break spaces, dashes, minus signs, curly quotes and the
-// ellipsis character replaced by their plain forms.
+// The text composed to NFC, with no-break spaces, dashes, minus signs, curly
+// quotes and the ellipsis character replaced by their plain forms.
 std::string normalizePdfText(std::string_view text);
 
 // The normalised text with every character outside U+0020 to U+007E
@@ -48,9 +55,39 @@ std::vector<std::string_view> printedCharacters(std::string_view text);
 // after every character but the last.
 double measurePdfText(PdfFont font, std::string_view text, double size, double spacing = 0);
 
+// One text measured once for any size and letter spacing: at(size, spacing)
+// is measurePdfText(font, text, size, spacing).
+class PdfTextWidth {
+ public:
+  PdfTextWidth(PdfFont font, std::string_view text);
+  // The text measured, or none as soon as it is found wider than `maxWidth`
+  // at `size` without spacing (a long text is then read no further).
+  static std::optional<PdfTextWidth> within(PdfFont font, std::string_view text, double size,
+                                            double maxWidth);
+  double at(double size, double spacing = 0) const;
+  // The text as measured: normalised (normalizePdfText).
+  const std::string& text() const { return text_; }
+
+ private:
+  struct Unmeasured {};
+  PdfTextWidth(PdfFont font, std::string_view text, Unmeasured);
+  // Measures the text; false when it stopped past the limit (size, width).
+  bool measure(const std::pair<double, double>* limit);
+
+  PdfFont font_;
+  std::string text_;
+  // In font units, by face (the chosen face first; faces past the first
+  // eight, in a list of fallbacks that long, in moreAdvances_).
+  double& advance(std::size_t face);
+  std::array<double, 8> advances_{};
+  std::vector<double> moreAdvances_;
+  std::size_t codePoints_ = 0;
+};
+
 // The text to print within `maxWidth`: normalised, whitespace runs collapsed
-// and trimmed ("TBD" when empty), and cut with "..." when too wide (never
-// fewer than one character before the ellipsis).
+// and trimmed ("TBD" when empty), characters no face has as "?", and cut
+// with "..." when too wide (never fewer than one character before the
+// ellipsis).
 std::string fitPdfText(PdfFont font, std::string_view text, double size, double maxWidth,
                        double spacing = 0);
 

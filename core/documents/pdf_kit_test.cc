@@ -63,33 +63,85 @@ TEST(PdfKitFit, TableOfCases) {
     EXPECT_EQ(fitPdfText(mono, c.text, 10, c.maxWidth), c.printed) << c.text;
 }
 
-TEST(PdfKitFit, AnEmojiIsCutWholeAndTheRestStillDraws) {
-  const PdfFont serif = face(FontRole::displayBold);
+TEST(PdfKitFit, AnEmojiNoFaceHasIsOneQuestionMarkAndTheRestStillDraws) {
+  PdfDocument document;
+  const KitFonts fonts = embedDocumentFonts(document, testFonts());
+  const PdfFont serif = fonts[FontRole::displayBold];
   const std::string name = "Zo\u00eb \U0001F44D\U0001F3FD Kim and partners from far away";
   const std::string fitted = fitPdfText(serif, name, 14, 70);
   ASSERT_GE(fitted.size(), 3u);
   EXPECT_EQ(fitted.substr(fitted.size() - 3), "...");
-  // No half of a surrogate pair or of a sequence is left before the ellipsis.
-  EXPECT_TRUE(fitted.rfind("Zo\u00eb", 0) == 0) << fitted;
+  const std::string whole = "Zo\u00eb ? Kim and partners from far away";
+  EXPECT_EQ(fitPdfText(serif, name, 14, 1000), whole);
   const std::string kept = fitted.substr(0, fitted.size() - 3);
-  std::size_t total = 0;
-  for (std::string_view unit : printedCharacters(kept)) total += unit.size();
-  EXPECT_EQ(total, kept.size());
-  EXPECT_EQ(name.compare(0, kept.size(), kept), 0);
+  EXPECT_GT(kept.size(), std::string("Zo\u00eb ?").size()) << fitted;
+  EXPECT_EQ(whole.compare(0, kept.size(), kept), 0) << fitted;
 }
 
-TEST(PdfKitDraw, AFaceWithoutTheGlyphsDrawsTheAsciiFallback) {
+TEST(PdfKitFit, ALongTextCutsWhereItsBeginningCuts) {
+  PdfDocument document;
+  const KitFonts fonts = embedDocumentFonts(document, testFonts());
+  const PdfFont serif = fonts[FontRole::displayBold];
+  std::string name;
+  while (name.size() < 100000) name += "Nguy\u1ec5n Zo\u00eb / \u03a3\u03bf\u03c6\u03af\u03b1 ";
+  const std::string head = name.substr(0, 400);
+  for (double spacing : {0.0, -0.345, 0.5})
+    EXPECT_EQ(fitPdfText(serif, name, 14, 376, spacing), fitPdfText(serif, head, 14, 376, spacing));
+}
+
+// The fallback faces: a character the chosen face lacks is drawn, and
+// measured, with the first face that has it; only what no face has is "?".
+TEST(PdfKitFallback, EachCharacterTakesTheFirstFaceThatHasIt) {
+  PdfDocument document;
+  document.setCompressContent(false);
+  const KitFonts fonts = embedDocumentFonts(document, testFonts());
+  const PdfFont serif = fonts[FontRole::displayBold], inter = fonts[FontRole::body];
+  // Libre Baskerville has no "ễ"; Inter has it.
+  EXPECT_DOUBLE_EQ(measurePdfText(serif, "Nguy\u1ec5n", 12),
+                   measurePdfText(serif, "Nguy", 12) + measurePdfText(inter, "\u1ec5", 12) +
+                       measurePdfText(serif, "n", 12));
+  EXPECT_DOUBLE_EQ(measurePdfText(serif, "\u03a3\u03bf\u03c6\u03af\u03b1", 12),
+                   measurePdfText(inter, "\u03a3\u03bf\u03c6\u03af\u03b1", 12));
+  struct Case {
+    std::string_view text;
+    std::string_view printed;
+  } cases[] = {
+      {"Zo\u00eb Nguy\u1ec5n", "Zo\u00eb Nguy\u1ec5n"},
+      {"Zo\u00eb \U0001F3D3 M\u00fcller", "Zo\u00eb ? M\u00fcller"},
+      {"\u4e2d\u6587 Team", "?? Team"},
+      // Decomposed accents are composed first.
+      {"Zoe\u0308 Cafe\u0301", "Zo\u00eb Caf\u00e9"},
+      // A selector no face has is left out; the heart is Inter's.
+      {"\u2764\ufe0f", "\u2764"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fitPdfText(serif, c.text, 12, 500), c.printed) << c.text;
+    PdfPage& page = document.addPage(612, 792);
+    EXPECT_EQ(drawPdfText(document, page, c.text, 10, 10, TextStyle{serif, 12, {}, {}, 0}),
+              c.printed);
+  }
+}
+
+TEST(PdfKitDraw, ARunInAnotherFaceIsSetWhereTheFirstRunEnds) {
   PdfDocument document;
   document.setCompressContent(false);
   const KitFonts fonts = embedDocumentFonts(document, testFonts());
   PdfPage& page = document.addPage(612, 792);
-  const std::string printed =
-      drawPdfText(document, page, "\u4e2d\u6587 Team", 10, 10,
-                  TextStyle{fonts[FontRole::displayBold], 12, {0, 0, 0}, std::nullopt, 0});
-  EXPECT_EQ(printed, "\u4e2d\u6587 Team");
-  // "?? Team" in glyph ids: seven glyphs.
-  const std::size_t open = page.content.find('<'), close = page.content.find('>');
-  EXPECT_EQ(close - open - 1, 7u * 4);
+  const PdfFont serif = fonts[FontRole::displayBold];
+  drawPdfText(document, page, "Nguy\u1ec5n", 10, 10, TextStyle{serif, 12, {}, {}, 0});
+  // Three pieces: Baskerville Bold (F3), Inter (F1), Baskerville Bold.
+  std::vector<std::string> setAt;
+  for (std::size_t at = page.content.find(" Td"); at != std::string::npos;
+       at = page.content.find(" Td", at + 1)) {
+    const std::size_t line = page.content.rfind('\n', at) + 1;
+    setAt.push_back(page.content.substr(line, at - line));
+  }
+  ASSERT_EQ(setAt.size(), 3u) << page.content;
+  std::string x;
+  appendPdfNumber(x, 10 + measurePdfText(serif, "Nguy", 12));
+  EXPECT_EQ(setAt[1], x + " 770");
+  EXPECT_NE(page.content.find("/F1 12 Tf"), std::string::npos);
+  EXPECT_NE(page.content.find("/F3 12 Tf"), std::string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "core/documents/pdf_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +54,67 @@ std::string infoText(std::string_view text) {
   return out;
 }
 
+// Objects of one embedded face: the Type 0 font, its CID font, the font
+// descriptor, the face's file, the ToUnicode map and the code-to-glyph map.
+constexpr std::size_t kFontObjects = 6;
+
+void appendHex4(std::string& out, unsigned value) {
+  for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(value >> shift) & 0xF]);
+}
+
+// The CID font's /W array for codes 1 to n.
+std::string codeWidths(const FontFace& face, const std::vector<std::uint16_t>& glyphs) {
+  if (glyphs.empty()) return "[]";
+  std::string w = "[1[";
+  const double scale = 1000.0 / face.unitsPerEm;
+  for (std::size_t c = 0; c < glyphs.size(); ++c) {
+    if (c > 0) w += ' ';
+    w += std::to_string(std::lround(face.advanceOf(glyphs[c]) * scale));
+  }
+  w += "]]";
+  return w;
+}
+
+// The glyph of every code from 0, two bytes each, as CIDToGIDMap wants it.
+std::string codeGlyphMap(const std::vector<std::uint16_t>& glyphs) {
+  std::string map(2, '\0');
+  for (std::uint16_t g : glyphs) {
+    map.push_back(static_cast<char>(g >> 8));
+    map.push_back(static_cast<char>(g & 0xFF));
+  }
+  return map;
+}
+
+// The ToUnicode CMap: code c copies out as texts[c - 1].
+std::string toUnicodeCMap(const std::vector<char32_t>& texts) {
+  std::string cmap =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+  for (std::size_t i = 0; i < texts.size(); i += 100) {
+    const std::size_t n = std::min<std::size_t>(100, texts.size() - i);
+    cmap += std::to_string(n) + " beginbfchar\n";
+    for (std::size_t k = i; k < i + n; ++k) {
+      const char32_t cp = texts[k];
+      cmap += '<';
+      appendHex4(cmap, static_cast<unsigned>(k + 1));
+      cmap += "> <";
+      if (cp < 0x10000) {
+        appendHex4(cmap, static_cast<unsigned>(cp));
+      } else {
+        const char32_t v = cp - 0x10000;
+        appendHex4(cmap, static_cast<unsigned>(0xD800 + (v >> 10)));
+        appendHex4(cmap, static_cast<unsigned>(0xDC00 + (v & 0x3FF)));
+      }
+      cmap += ">\n";
+    }
+    cmap += "endbfchar\n";
+  }
+  cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+  return cmap;
+}
+
 // Reads the numbers of one path command.
 bool readNumbers(std::string_view data, std::size_t& pos, double* out, int count) {
   for (int i = 0; i < count; ++i) {
@@ -98,7 +160,34 @@ PdfPage& PdfDocument::addPage(double width, double height) {
 PdfFont PdfDocument::embedFont(std::shared_ptr<const PdfFontProgram> program) {
   PdfFont font{program.get(), static_cast<int>(fonts_.size())};
   fonts_.push_back(std::move(program));
+  codes_.emplace_back();
   return font;
+}
+
+PdfFont PdfDocument::withFallbacks(PdfFont font, std::vector<PdfFont> fallbacks) {
+  fallbackLists_.push_back(std::move(fallbacks));
+  font.fallbacks = &fallbackLists_.back();
+  return font;
+}
+
+std::uint16_t PdfDocument::codeFor(FontCodes& codes, char32_t cp, std::uint16_t glyph) {
+  std::uint16_t* slot = nullptr;
+  if (cp < 0x10000) {
+    if (codes.bmp.empty()) codes.bmp.assign(0x10000, 0);
+    slot = &codes.bmp[cp];
+  } else {
+    auto it = std::find_if(codes.astral.begin(), codes.astral.end(),
+                           [cp](const auto& entry) { return entry.first == cp; });
+    if (it == codes.astral.end()) it = codes.astral.insert(codes.astral.end(), {cp, 0});
+    slot = &it->second;
+  }
+  if (*slot == 0) {
+    if (codes.glyphs.size() >= 0xFFFF) return 0;
+    codes.glyphs.push_back(glyph);
+    codes.texts.push_back(cp);
+    *slot = static_cast<std::uint16_t>(codes.glyphs.size());
+  }
+  return *slot;
 }
 
 Result<double> PdfDocument::measureText(PdfFont font, std::string_view text, double size) {
@@ -116,13 +205,17 @@ Result<double> PdfDocument::measureText(PdfFont font, std::string_view text, dou
 Status PdfDocument::drawText(PdfPage& page, std::string_view text, double x, double y, PdfFont font,
                              double size, PdfColor color) {
   const FontFace& face = font.program->face;
-  std::string glyphs;
-  glyphs.reserve(text.size() * 4);
+  FontCodes& codes = codes_[static_cast<std::size_t>(font.index)];
+  std::string hex;
+  hex.reserve(text.size() * 4);
   std::size_t pos = 0;
   while (pos < text.size()) {
-    const std::uint16_t glyph = face.glyphOf(nextCodePoint(text, pos));
+    const char32_t cp = nextCodePoint(text, pos);
+    const std::uint16_t glyph = face.glyphOf(cp);
     if (glyph == 0) return Failure{std::string(kMissingGlyph)};
-    for (int shift = 12; shift >= 0; shift -= 4) glyphs.push_back(kHex[(glyph >> shift) & 0xF]);
+    const std::uint16_t code = codeFor(codes, cp, glyph);
+    if (code == 0) return Failure{std::string(kMissingGlyph)};
+    for (int shift = 12; shift >= 0; shift -= 4) hex.push_back(kHex[(code >> shift) & 0xF]);
   }
   std::string& out = page.content;
   out += "BT\n/F";
@@ -133,7 +226,7 @@ Status PdfDocument::drawText(PdfPage& page, std::string_view text, double x, dou
   appendColor(out, color, "rg");
   appendPoint(out, x, y, "Td");
   out += '<';
-  out += glyphs;
+  out += hex;
   out += "> Tj\nET\n";
   return {};
 }
@@ -198,10 +291,10 @@ Status PdfDocument::drawPath(PdfPage& page, std::string_view pathData, double x,
 }
 
 std::string PdfDocument::serialize() const {
-  // Objects: 1 catalog, 2 page tree, 3 information, 4 shared resources, five
+  // Objects: 1 catalog, 2 page tree, 3 information, 4 shared resources, six
   // per font, then two per page (the page and its contents).
   const std::size_t firstFont = 5;
-  const std::size_t firstPage = firstFont + fonts_.size() * 5;
+  const std::size_t firstPage = firstFont + fonts_.size() * kFontObjects;
   const std::size_t objectCount = firstPage + pages_.size() * 2;
   std::vector<std::size_t> offsets(objectCount, 0);
   std::string out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
@@ -238,13 +331,14 @@ std::string PdfDocument::serialize() const {
   begin(4);
   out += "<</ProcSet [/PDF /Text] /Font <<";
   for (std::size_t f = 0; f < fonts_.size(); ++f)
-    out += " /F" + std::to_string(f + 1) + ' ' + ref(firstFont + f * 5);
+    out += " /F" + std::to_string(f + 1) + ' ' + ref(firstFont + f * kFontObjects);
   out += ">>>>\nendobj\n";
 
   for (std::size_t f = 0; f < fonts_.size(); ++f) {
     const PdfFontProgram& font = *fonts_[f];
     const FontFace& face = font.face;
-    const std::size_t id = firstFont + f * 5;
+    const FontCodes& codes = codes_[f];
+    const std::size_t id = firstFont + f * kFontObjects;
     const double scale = 1000.0 / face.unitsPerEm;
     auto scaled = [&](int v) { return std::to_string(std::lround(v * scale)); };
     begin(id);
@@ -255,7 +349,8 @@ std::string PdfDocument::serialize() const {
     out += "<</Type /Font /Subtype /CIDFontType2 /BaseFont /" + face.postScriptName +
            " /CIDSystemInfo <</Registry (Adobe) /Ordering (Identity) /Supplement 0>>"
            " /FontDescriptor " +
-           ref(id + 2) + " /CIDToGIDMap /Identity /W " + font.widths + ">>\nendobj\n";
+           ref(id + 2) + " /CIDToGIDMap " + ref(id + 5) + " /W " + codeWidths(face, codes.glyphs) +
+           ">>\nendobj\n";
     begin(id + 2);
     const int flags = (face.fixedPitch ? 1 : 0) | 32;
     std::string italic;
@@ -268,7 +363,8 @@ std::string PdfDocument::serialize() const {
            ">>\nendobj\n";
     stream(id + 3, "/Filter /FlateDecode /Length1 " + std::to_string(font.fileLength),
            font.fileStream);
-    stream(id + 4, "/Filter /FlateDecode", font.toUnicodeStream);
+    stream(id + 4, "/Filter /FlateDecode", zlibDeflate(toUnicodeCMap(codes.texts)));
+    stream(id + 5, "/Filter /FlateDecode", zlibDeflate(codeGlyphMap(codes.glyphs)));
   }
 
   for (std::size_t p = 0; p < pages_.size(); ++p) {

@@ -1,16 +1,22 @@
 // A small PDF writer: a document with a title and subject, pages of given
-// sizes in points, whole embedded TrueType faces (Type 0, Identity-H, with a
-// ToUnicode map so text copies out), advance-width measurement, text, lines
-// and closed paths from "M", "L", "C", "Z" path data, serialised with a
-// cross-reference table. Coordinates are the page's own: points from the
-// lower-left corner, y pointing up.
+// sizes in points, whole embedded TrueType faces (Type 0, Identity-H),
+// advance-width measurement, text, lines and closed paths from "M", "L", "C",
+// "Z" path data, serialised with a cross-reference table. Coordinates are the
+// page's own: points from the lower-left corner, y pointing up.
+//
+// Text is written in character codes the document hands out, one per
+// character drawn with a face, each mapped to its glyph (CIDToGIDMap) and
+// back to its character (ToUnicode): copying text out gives exactly the
+// characters drawn, also where a face draws two characters with one glyph.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/base/result.h"
@@ -23,10 +29,12 @@ struct PdfColor {
   double r = 0, g = 0, b = 0;
 };
 
-// A face embedded in one document.
+// A face embedded in one document, with the document's other faces that
+// draw what it has no glyph for, in order of preference (none when null).
 struct PdfFont {
   const PdfFontProgram* program = nullptr;
   int index = 0;
+  const std::vector<PdfFont>* fallbacks = nullptr;
 };
 
 struct PdfPage {
@@ -46,6 +54,10 @@ class PdfDocument {
 
   // Embeds a face whole; the document keeps it alive.
   PdfFont embedFont(std::shared_ptr<const PdfFontProgram> program);
+
+  // `font` with `fallbacks` (faces of this document), kept for the
+  // document's life.
+  PdfFont withFallbacks(PdfFont font, std::vector<PdfFont> fallbacks);
 
   // The advance width of `text` at `size` (no kerning). Fails when the face
   // has no glyph for one of its characters.
@@ -77,7 +89,19 @@ class PdfDocument {
   std::string title_;
   std::string subject_;
   std::deque<PdfPage> pages_;
+  // The codes handed out for one embedded face: code c (from 1) draws
+  // glyphs[c - 1] and copies out as texts[c - 1].
+  struct FontCodes {
+    std::vector<std::uint16_t> bmp;  // code of each BMP code point, 0 when none yet
+    std::vector<std::pair<char32_t, std::uint16_t>> astral;
+    std::vector<std::uint16_t> glyphs;
+    std::vector<char32_t> texts;
+  };
+  std::uint16_t codeFor(FontCodes& codes, char32_t cp, std::uint16_t glyph);
+
   std::vector<std::shared_ptr<const PdfFontProgram>> fonts_;
+  std::vector<FontCodes> codes_;
+  std::deque<std::vector<PdfFont>> fallbackLists_;
   bool compressContent_ = true;
 };
 

@@ -172,7 +172,7 @@ PoolCardSize poolCardSize(const Layout& l, const SchedulePool& pool, std::size_t
   const double heading =
       poolCardHeadingWidth(l.width(pool.name, FontRole::displayBold, kPoolHeadingSize),
                            l.width(teamCountText(pool.teams.size()), FontRole::mono, 6.75));
-  s.width = std::max(s.width, std::min(heading, widthLimit));
+  s.width = std::min(std::max(s.width, std::min(heading, widthLimit)), kContentWidth);
   return s;
 }
 
@@ -227,18 +227,32 @@ void drawTeamsByPool(Layout& l, const DivisionScheduleModel& division) {
     l.cursor += 18;
     return;
   }
-  for (std::size_t first = 0; first < poolCount; first += perRow) {
-    const std::size_t end = std::min(poolCount, first + perRow);
+  // Rows of up to perRow cards; a card that would run past the right margin
+  // starts the next row.
+  std::vector<std::pair<std::size_t, std::size_t>> rows;
+  for (std::size_t p = 0; p < poolCount;) {
+    std::size_t end = p + 1;
+    double right = kMargin + sizes[p].width;
+    while (end < poolCount && end - p < perRow &&
+           right + kPoolGap + sizes[end].width <= kMargin + kContentWidth + 1e-9) {
+      right += kPoolGap + sizes[end].width;
+      ++end;
+    }
+    rows.emplace_back(p, end);
+    p = end;
+  }
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const auto [first, end] = rows[r];
     double rowHeight = 0;
     for (std::size_t p = first; p < end; ++p) rowHeight = std::max(rowHeight, sizes[p].height);
-    if (l.cursor + rowHeight > kBottom) l.newPage();
+    if (r > 0 && l.cursor + rowHeight > kBottom) l.newPage();
     double x = kMargin;
     for (std::size_t p = first; p < end; ++p) {
       drawPoolCard(l, division.pools[p], sizes[p], x, l.cursor);
       x += sizes[p].width + kPoolGap;
     }
     l.cursor += rowHeight;
-    if (end < poolCount) l.cursor += kPoolGap;
+    if (r + 1 < rows.size()) l.cursor += kPoolGap;
   }
   l.cursor += 12.519975;
 }
@@ -297,12 +311,15 @@ void drawMatchCard(Layout& l, const ScheduleEntry& e, double x, double t, double
            FontRole::displayBold, kCardTeamSize, kInk, inner);
 }
 
-void drawSlot(Layout& l, const ScheduleRoundBlock& block, std::size_t k) {
+// Draws slot k of the block at the cursor; the first slot of a page that
+// continues the round says so beside the round's label.
+void drawSlot(Layout& l, const ScheduleRoundBlock& block, std::size_t k, bool continued) {
   const ScheduleTimeSlot& slot = block.timeSlots[k];
   const std::size_t count = block.timeSlots.size();
   const bool last = k + 1 == count;
   const double r = l.cursor, n = r + kSlotPad;
-  const std::string round = "Round " + numberText(block.roundNumber);
+  const std::string round =
+      "Round " + numberText(block.roundNumber) + (continued ? " (continued)" : "");
   l.text(round, kMargin, n, FontRole::displayBold, 7.875, kGreen, 182.88);
   const double timeX = kMargin + l.width(round, FontRole::displayBold, 7.875) + 6;
   l.text(slot.timeLabel, timeX, n - 2.499975, FontRole::monoBold, 10.5, kGreen, 67.5);
@@ -323,9 +340,20 @@ void drawSlot(Layout& l, const ScheduleRoundBlock& block, std::size_t k) {
   l.cursor = r + height;
 }
 
+// The height the first piece of a block needs below the section heading:
+// the whole block when it fits below a heading on a fresh page, else its
+// block padding and first slot (the rest continues on the next pages).
+double firstPieceHeight(const Layout& l, const ScheduleRoundBlock& block, bool lastBlock) {
+  const double whole = blockHeight(l, block, lastBlock);
+  if (kMargin + kHeadingHeight + 0.500025 + whole <= kBottom || block.timeSlots.empty())
+    return whole;
+  const bool onlySlot = block.timeSlots.size() == 1;
+  return kBlockTop + slotHeight(l, block.timeSlots[0], onlySlot) + (onlySlot ? kBlockBottom : 0);
+}
+
 void drawMatchSchedule(Layout& l, const DivisionScheduleModel& division) {
   const std::size_t blocks = division.rounds.size();
-  const double first = blocks == 0 ? 18 : blockHeight(l, division.rounds[0], blocks == 1);
+  const double first = blocks == 0 ? 18 : firstPieceHeight(l, division.rounds[0], blocks == 1);
   if (l.cursor + kHeadingHeight + first > kBottom) l.newPage();
   drawSectionHeading(l, "Match schedule");
   l.cursor += 0.500025;
@@ -337,9 +365,26 @@ void drawMatchSchedule(Layout& l, const DivisionScheduleModel& division) {
   for (std::size_t b = 0; b < blocks; ++b) {
     const bool lastBlock = b + 1 == blocks;
     const ScheduleRoundBlock& block = division.rounds[b];
-    if (l.cursor > kMargin && l.cursor + blockHeight(l, block, lastBlock) > kBottom) l.newPage();
+    const double height = blockHeight(l, block, lastBlock);
+    // A block that fits a page moves whole to a new page; the first block
+    // stays under its heading, which was placed to keep room for it.
+    if (b > 0 && l.cursor > kMargin && l.cursor + height > kBottom && kMargin + height <= kBottom)
+      l.newPage();
+    const bool split = l.cursor + height > kBottom;
     l.cursor += kBlockTop;
-    for (std::size_t k = 0; k < block.timeSlots.size(); ++k) drawSlot(l, block, k);
+    for (std::size_t k = 0; k < block.timeSlots.size(); ++k) {
+      // A block taller than the room left breaks between its time slots.
+      const bool lastSlot = k + 1 == block.timeSlots.size();
+      const double need =
+          slotHeight(l, block.timeSlots[k], lastSlot) + (lastSlot ? kBlockBottom : 0);
+      const bool breakHere = split && l.cursor + need > kBottom &&
+                             (k > 0 || (b > 0 && l.cursor > kMargin + kBlockTop));
+      if (breakHere) {
+        l.newPage();
+        l.cursor += kBlockTop;
+      }
+      drawSlot(l, block, k, breakHere && k > 0);
+    }
     l.cursor += kBlockBottom;
     if (!lastBlock) l.cursor += kBlockMargin;
   }

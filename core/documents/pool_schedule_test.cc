@@ -176,5 +176,91 @@ TEST(PoolSchedulePdf, NarrowPoolCardsKeepTheirHeadingWhole) {
   EXPECT_NEAR(poolCardHeadingWidth(30, 40), 17.34 + 30 + 40 + 10.5 + 0.01, 1e-9);
 }
 
+// 8 pools of 4 teams on 2 courts: 8 time slots of 2 matches a round, so a
+// round is taller than a page. Every match's card reaches paper, a round
+// continues on the next page under "Round N (continued)", and the section
+// heading stays with the first slot.
+TEST(PoolSchedulePdf, ARoundTallerThanAPageBreaksBetweenItsTimeSlots) {
+  DivisionScheduleModel d{"Open", {}, {}, 0};
+  for (int p = 0; p < 8; ++p) {
+    SchedulePool pool{"Pool " + std::string(1, static_cast<char>('A' + p)), {}};
+    for (int t = 0; t < 4; ++t) pool.teams.push_back(team("Team " + std::to_string(p * 4 + t)));
+    d.pools.push_back(pool);
+  }
+  for (int r = 1; r <= 3; ++r) {
+    ScheduleRoundBlock block{static_cast<double>(r), {}};
+    for (int k = 0; k < 8; ++k) {
+      const std::string time =
+          "2025-05-03T" + std::to_string(10 + r) + ":" + std::to_string(10 + k * 5) + ":00.000Z";
+      ScheduleTimeSlot slot{time, std::to_string(r) + ":" + std::to_string(10 + k * 5) + " PM", {}};
+      for (int c = 1; c <= 2; ++c) {
+        ScheduleEntry e{"m" + std::to_string(r * 100 + k * 2 + c),
+                        d.pools[k].name,
+                        1.0 * r,
+                        time,
+                        1.0 * c,
+                        team("Team " + std::to_string(k * 4 + c - 1)),
+                        team("Team " + std::to_string(k * 4 + c + 1))};
+        slot.matches.push_back(e);
+      }
+      block.timeSlots.push_back(slot);
+      d.matchCount += 2;
+    }
+    d.rounds.push_back(block);
+  }
+  ASSERT_EQ(d.matchCount, 48u);
+  Result<std::string> pdf = buildSchedulePdf(
+      testFonts(), PoolScheduleInput{"Cup schedule", "Cup", "May 3, 2025", 2, {d}});
+  ASSERT_TRUE(pdf.ok());
+  const std::string path = writeArtefact("schedule-tall-rounds", pdf.value()).string();
+  EXPECT_EQ(runTool("qpdf --check '" + path + "'").status, 0);
+  EXPECT_EQ(runTool("pdftoppm -r 60 -png '" + path + "' '" + path + "'").status, 0);
+  const std::vector<Word> words = wordsOf(path);
+  // Every card's court label, each with its slot's time, inside the page.
+  std::map<std::string, int> courtsAtTime;
+  int cards = 0, continued = 0, headingPage = 0;
+  std::map<int, int> cardsOnPage;
+  for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+    EXPECT_LT(words[i].yMin, 581.76) << words[i].text;
+    if (words[i].text == "COURT") {
+      ++cards;
+      ++cardsOnPage[words[i].page];
+    }
+    if (words[i].text == "(continued)") ++continued;
+    if (words[i].text == "Match" && words[i + 1].text == "schedule") headingPage = words[i].page;
+    if (words[i].text == "PM" && i > 0) ++courtsAtTime[words[i - 1].text];
+  }
+  EXPECT_EQ(cards, 48);
+  EXPECT_GE(continued, 3);  // every round continues on a second page
+  EXPECT_GT(cardsOnPage[headingPage], 0) << "the heading stands alone";
+  // Each of the 24 slot times is printed once.
+  EXPECT_EQ(courtsAtTime.size(), 24u);
+}
+
+// Nine teams in three pools with long names: the widest card of three name
+// columns and the gaps would run past the right margin, so cards that do not
+// fit beside each other start the next row.
+TEST(PoolSchedulePdf, PoolCardsThatDoNotFitSideBySideStartTheNextRow) {
+  DivisionScheduleModel d{"Open", {}, {}, 0};
+  for (int p = 0; p < 3; ++p) {
+    SchedulePool pool{"Pool " + std::string(1, static_cast<char>('A' + p)), {}};
+    for (int t = 0; t < 3; ++t)
+      pool.teams.push_back(team("Longname Partnership " + std::to_string(p * 3 + t)));
+    d.pools.push_back(pool);
+  }
+  Result<std::string> pdf = buildSchedulePdf(
+      testFonts(), PoolScheduleInput{"Cup schedule", "Cup", "May 3, 2025", 2, {d}});
+  ASSERT_TRUE(pdf.ok());
+  const std::string path = writeArtefact("schedule-wide-pools", pdf.value()).string();
+  EXPECT_EQ(runTool("pdftoppm -r 60 -png '" + path + "' '" + path + "'").status, 0);
+  const std::vector<Word> words = wordsOf(path);
+  int counts = 0;
+  for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+    EXPECT_LE(words[i].xMax, 761.76 + 0.05) << words[i].text;
+    if (words[i].text == "3" && words[i + 1].text == "teams") ++counts;
+  }
+  EXPECT_EQ(counts, 3);
+}
+
 }  // namespace
 }  // namespace kovarra

@@ -77,9 +77,11 @@ void drawSheet(PdfDocument& document, PdfPage& page, const KitFonts& fonts, cons
 }  // namespace
 
 TeamNameLayout fitTeamName(PdfFont font, std::string_view name) {
-  const std::string whole = normalizePdfText(name);
-  for (double size = 18; size >= 14; size -= 0.5) {
-    if (measurePdfText(font, whole, size) <= kNameWidth) return TeamNameLayout{{whole}, size, 23};
+  // A name wider than the column at the smallest size fits at none.
+  if (const std::optional<PdfTextWidth> width = PdfTextWidth::within(font, name, 14, kNameWidth)) {
+    for (double size = 18; size >= 14; size -= 0.5) {
+      if (width->at(size) <= kNameWidth) return TeamNameLayout{{width->text()}, size, 23};
+    }
   }
   std::vector<std::string> parts = splitPlayers(name);
   bool eachFits = parts.size() >= 2;

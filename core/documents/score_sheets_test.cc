@@ -209,20 +209,25 @@ TEST(ScoreSheetsPdf, NoSheetsGiveOnePageWithTheNoteAndNoCutLine) {
   EXPECT_EQ(pdf.value().find(" l\nS"), std::string::npos);
 }
 
-TEST(ScoreSheetsPdf, NamesInManyScriptsDrawWhenTheFaceHasThemElseTheirFallback) {
-  ScoreSheetsInput input{"Scripts score sheets",
-                         {sheet("Court 1", "Zoë Müller / Łukasz Żak", "Σοφία / Дмитрий"),
-                          sheet("Court 2", "王芳 / 李娜", "O’Neil – Kim")}};
+// Every script the five faces cover, emoji and decomposed accents: the text
+// copied out is the composed text drawn, a character no face has reads "?",
+// and a glyph Inter shares between two letters (ι and ɩ) copies out as the
+// letter that was drawn.
+TEST(ScoreSheetsPdf, NamesInEveryScriptOfTheFacesCopyOutAsDrawn) {
+  ScoreSheetsInput input{
+      "Scripts score sheets",
+      {sheet("Court 1", "Zoë Müller / Łukasz Żak", "Σοφία / Дмитрий"),
+       sheet("Court 2", "王芳 / 李娜", "O’Neil – Kim"),
+       sheet("Court 3", "Zoe\u0308 Cafe\u0301 Nguye\u0302\u0303n", "Zoë 🏓 Müller"),
+       sheet("Court 4", "Ιωάννης Πιερίδης ɩ Ἀθηνᾶ", "Trần Thị Ánh / Phạm Đức")}};
   Result<std::string> pdf = buildScoreSheetsPdf(testFonts(), input);
   ASSERT_TRUE(pdf.ok());
   const std::string path = writeArtefact("scripts", pdf.value()).string();
   const std::string text = runTool("pdftotext '" + path + "' -").output;
-  EXPECT_NE(text.find("Zoë Müller / Łukasz Żak"), std::string::npos) << text;
-  // Libre Baskerville has no Greek, Cyrillic or CJK letters: their ASCII
-  // fallback prints instead, one "?" a character.
-  EXPECT_NE(text.find("????? / ???????"), std::string::npos) << text;
-  EXPECT_NE(text.find("?? / ??"), std::string::npos) << text;
-  EXPECT_NE(text.find("O'Neil - Kim"), std::string::npos) << text;
+  for (std::string_view drawn :
+       {"Zoë Müller / Łukasz Żak", "Σοφία / Дмитрий", "?? / ??", "O'Neil - Kim", "Zoë Café Nguyễn",
+        "Zoë ? Müller", "Ιωάννης Πιερίδης ɩ Ἀθηνᾶ", "Trần Thị Ánh / Phạm Đức"})
+    EXPECT_NE(text.find(drawn), std::string::npos) << drawn << "\n" << text;
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ class PoolRanker {
       row.rank = pos + 1;
       out.rows.push_back(std::move(row));
     }
-    out.separations = separations_;
+    out.separations = std::move(separations_);
     return out;
   }
 

@@ -13,84 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "core/engine/standings_test_support.h"
+
 namespace kovarra {
 namespace {
 
 // ---- Fixtures.
 
-// Pools, teams, memberships and matches built up by a test.
-struct Record {
-  std::deque<Pool> pools;  // stable addresses for the pool pointers
-  std::vector<Team> teams;
-  std::vector<PoolMembership> memberships;
-  std::vector<Match> matches;
-
-  Pool& pool(const std::string& id, double sortOrder = 0) {
-    Pool p;
-    p.id = id;
-    p.name = "Pool " + id;
-    p.sortOrder = sortOrder;
-    return pools.emplace_back(std::move(p));
-  }
-
-  // Adds a team named after its id and makes it a member of `poolId`.
-  void member(const std::string& poolId, const std::string& teamId) {
-    Team t;
-    t.id = teamId;
-    t.name = teamId;
-    teams.push_back(std::move(t));
-    PoolMembership m;
-    m.poolId = poolId;
-    m.teamId = teamId;
-    memberships.push_back(std::move(m));
-  }
-
-  // Adds a completed match in which `a` scored `scoreA` and `b` scored `scoreB`.
-  Match& result(const std::string& poolId, const std::string& a, double scoreA,
-                const std::string& b, double scoreB) {
-    Match m;
-    m.id = "m" + std::to_string(matches.size());
-    m.poolId = poolId;
-    m.teamAId = a;
-    m.teamBId = b;
-    m.status = "completed";
-    m.scoreA = scoreA;
-    m.scoreB = scoreB;
-    return matches.emplace_back(std::move(m));
-  }
-
-  std::vector<const Pool*> poolList() const {
-    std::vector<const Pool*> list;
-    for (const Pool& p : pools) list.push_back(&p);
-    return list;
-  }
-
-  StandingsResult standings(const StandingsDraws& draws, const RandomSource& random) const {
-    return computeStandings(poolList(), memberships, teams, matches, draws, random);
-  }
-};
-
-// A random source that fails the test when it is asked for a number.
-RandomSource noDraws() {
-  return [] {
-    ADD_FAILURE() << "a draw was made where none was expected";
-    return 0.5;
-  };
-}
-
-// A random source giving the listed numbers in turn.
-RandomSource scripted(std::vector<double> values) {
-  auto queue = std::make_shared<std::deque<double>>(values.begin(), values.end());
-  return [queue] {
-    if (queue->empty()) {
-      ADD_FAILURE() << "more draws were made than scripted";
-      return 0.0;
-    }
-    const double v = queue->front();
-    queue->pop_front();
-    return v;
-  };
-}
+using Record = StandingsRecord;
 
 // A seeded random source of numbers in [0, 1).
 RandomSource seeded(std::uint64_t seed) {
@@ -113,17 +43,7 @@ std::vector<std::string> drawKeys(const StandingsDraws& d) {
 // ---- Counting and the cascade.
 
 TEST(Standings, FourTeamsOneMeetingEachAreDecidedByAverageMargin) {
-  Record r;
-  r.pool("p");
-  for (const char* t : {"Aces", "Birdies", "Cobras", "Dinks"}) r.member("p", t);
-  r.result("p", "Aces", 11, "Birdies", 6);
-  r.result("p", "Cobras", 4, "Aces", 11);
-  r.result("p", "Aces", 11, "Dinks", 9);
-  r.result("p", "Birdies", 11, "Cobras", 9);
-  r.result("p", "Cobras", 11, "Dinks", 3);
-  r.result("p", "Birdies", 8, "Dinks", 11);
-
-  const StandingsResult s = r.standings({}, noDraws());
+  const StandingsResult s = averageMarginExample().standings({}, noDraws());
   ASSERT_EQ(s.pools.size(), 1u);
   const PoolStandings& p = s.pools[0];
   EXPECT_EQ(p.poolId, "p");
@@ -163,15 +83,7 @@ TEST(Standings, EqualMarginsAreDecidedByMarginAgainstTheTeamAbove) {
   // directly above it, not against the top of the pool.
   for (const bool top : {false, true}) {
     SCOPED_TRACE(top ? "below another team" : "second in the pool");
-    Record r;
-    r.pool("p");
-    for (const char* t : {"Aces", "Birdies", "Cobras"}) r.member("p", t);
-    r.result("p", "Aces", 11, "Birdies", 1);
-    r.result("p", "Aces", 11, "Birdies", 1);
-    r.result("p", "Aces", 11, "Cobras", 9);
-    r.result("p", "Aces", 11, "Cobras", 9);
-    r.result("p", "Birdies", 11, "Cobras", 1);
-    r.result("p", "Cobras", 11, "Birdies", 9);
+    Record r = marginAgainstAboveExample();
     std::vector<std::string> expected{"Aces", "Cobras", "Birdies"};
     if (top) {
       r.member("p", "Top");
@@ -205,14 +117,7 @@ TEST(Standings, TeamWithoutResultsRanksAboveWinlessTeamWithNegativeMargin) {
 
 // Head-to-head separates a group that differentials would order the other way.
 TEST(Standings, HeadToHeadWithinTheTiedGroupComesBeforeMargin) {
-  Record r;
-  r.pool("p");
-  for (const char* t : {"a", "b", "c", "d"}) r.member("p", t);
-  // a and b are both 1-1; b beat a narrowly but lost heavily to c, a beat d by a lot.
-  r.result("p", "b", 11, "a", 9);
-  r.result("p", "a", 11, "d", 0);
-  r.result("p", "c", 11, "b", 0);
-  const StandingsResult s = r.standings({}, noDraws());
+  const StandingsResult s = headToHeadExample().standings({}, noDraws());
   EXPECT_EQ(teamOrder(s.pools[0]), (std::vector<std::string>{"c", "b", "a", "d"}));
 }
 
@@ -357,13 +262,7 @@ TEST(Standings, NewTieAfterAResultGetsNewKeysAndOldKeysStay) {
 }
 
 TEST(Standings, CircleOfEqualMarginsIsDecidedByTheDraw) {
-  Record r;
-  r.pool("p");
-  for (const char* t : {"a", "b", "c"}) r.member("p", t);
-  r.result("p", "a", 11, "b", 5);
-  r.result("p", "b", 11, "c", 5);
-  r.result("p", "c", 11, "a", 5);
-  const StandingsResult s = r.standings({}, scripted({0.5, 0.3, 0.1, 0.9}));
+  const StandingsResult s = circleExample().standings({}, scripted({0.5, 0.3, 0.1, 0.9}));
   EXPECT_EQ(teamOrder(s.pools[0]), (std::vector<std::string>{"c", "a", "b"}));
   EXPECT_EQ(s.draws.find("p:a:b:c"), 0.5);
   EXPECT_EQ(s.draws.draws.size(), 4u);
@@ -464,72 +363,26 @@ TEST(StandingsSeparations, EachPairOfRowsKeepsTheStepThatPartedItAndTheValuesCom
     RandomSource random;
     std::vector<std::string> expected;
   };
-  std::vector<Case> cases;
-  {
-    // The first worked example: Aces alone on win ratio, the three 1-2
-    // teams level on head-to-head (one win each of their two) and parted by
-    // average margin.
-    Record r;
-    r.pool("p");
-    for (const char* t : {"Aces", "Birdies", "Cobras", "Dinks"}) r.member("p", t);
-    r.result("p", "Aces", 11, "Birdies", 6);
-    r.result("p", "Cobras", 4, "Aces", 11);
-    r.result("p", "Aces", 11, "Dinks", 9);
-    r.result("p", "Birdies", 11, "Cobras", 9);
-    r.result("p", "Cobras", 11, "Dinks", 3);
-    r.result("p", "Birdies", 8, "Dinks", 11);
-    cases.push_back({"average margin",
-                     r,
-                     noDraws(),
-                     {"win ratio 3/3 1/3", "differential -1/3 -6/3", "differential -6/3 -7/3"}});
-  }
-  {
-    // The second worked example: Cobras and Birdies level to the third
-    // step, parted by their margins against Aces, the row above them.
-    Record r;
-    r.pool("p");
-    for (const char* t : {"Aces", "Birdies", "Cobras"}) r.member("p", t);
-    r.result("p", "Aces", 11, "Birdies", 1);
-    r.result("p", "Aces", 11, "Birdies", 1);
-    r.result("p", "Aces", 11, "Cobras", 9);
-    r.result("p", "Aces", 11, "Cobras", 9);
-    r.result("p", "Birdies", 11, "Cobras", 1);
-    r.result("p", "Cobras", 11, "Birdies", 9);
-    cases.push_back({"margin against the row above",
-                     r,
-                     noDraws(),
-                     {"win ratio 4/4 1/4", "against above -4/2 -20/2 vs #1"}});
-  }
-  {
-    // b and a are both 1-1; b won their meeting.
-    Record r;
-    r.pool("p");
-    for (const char* t : {"a", "b", "c", "d"}) r.member("p", t);
-    r.result("p", "b", 11, "a", 9);
-    r.result("p", "a", 11, "d", 0);
-    r.result("p", "c", 11, "b", 0);
-    cases.push_back({"head-to-head",
-                     r,
-                     noDraws(),
-                     {"win ratio 1/1 1/2", "head-to-head 1/1 0/1", "win ratio 1/2 0/1"}});
-  }
-  {
-    // A circle of equal margins: level on every step, ordered by the draw
-    // (c 0.9, a 0.3, b 0.1).
-    Record r;
-    r.pool("p");
-    for (const char* t : {"a", "b", "c"}) r.member("p", t);
-    r.result("p", "a", 11, "b", 5);
-    r.result("p", "b", 11, "c", 5);
-    r.result("p", "c", 11, "a", 5);
-    cases.push_back({"draw", r, scripted({0.5, 0.3, 0.1, 0.9}), {"draw 0.9 0.3", "draw 0.3 0.1"}});
-  }
-  {
-    Record r;
-    r.pool("p");
-    r.member("p", "solo");
-    cases.push_back({"one team", r, noDraws(), {}});
-  }
+  Record solo;
+  solo.pool("p");
+  solo.member("p", "solo");
+  const Case cases[] = {
+      {"average margin",
+       averageMarginExample(),
+       noDraws(),
+       {"win ratio 3/3 1/3", "differential -1/3 -6/3", "differential -6/3 -7/3"}},
+      {"margin against the row above",
+       marginAgainstAboveExample(),
+       noDraws(),
+       {"win ratio 4/4 1/4", "against above -4/2 -20/2 vs #1"}},
+      {"head-to-head",
+       headToHeadExample(),
+       noDraws(),
+       {"win ratio 1/1 1/2", "head-to-head 1/1 0/1", "win ratio 1/2 0/1"}},
+      // Ordered by the draw: c 0.9, a 0.3, b 0.1.
+      {"draw", circleExample(), scripted({0.5, 0.3, 0.1, 0.9}), {"draw 0.9 0.3", "draw 0.3 0.1"}},
+      {"one team", solo, noDraws(), {}},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const StandingsResult s = c.record.standings({}, c.random);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/import/import_test_support.h"
+#include "core/import/review_sentences.h"
 
 namespace kovarra {
 namespace {
@@ -84,6 +87,23 @@ TEST(CommitImportReview, AFlaggedDuplicateIncludedAnywayIsASecondTeam) {
   ASSERT_TRUE(c.ok()) << c.error();
   EXPECT_EQ(c.value().teams.size(), 2u);
   EXPECT_EQ(c.value().teams[1].name, "Davis / Chen");
+}
+
+// A cell of more than 200 characters never becomes a name: its row waits
+// with the warning, and including it anyway is refused with the row.
+TEST(CommitImportReview, ANameLongerThan200CharactersIsRefusedWithItsRow) {
+  const std::string huge(100000, 'x');
+  ImportReview r = inspect("Division,Team\nMixed 3.5,A / B\nMixed 3.5," + huge + "\n");
+  ASSERT_EQ(r.rows.size(), 2u);
+  EXPECT_TRUE(r.rows[0].included);
+  EXPECT_FALSE(r.rows[1].included);
+  EXPECT_NE(std::find(r.rows[1].warnings.begin(), r.rows[1].warnings.end(), kWarningNameTooLong),
+            r.rows[1].warnings.end());
+  ASSERT_TRUE(commit(r).ok());
+  r.rows[1].included = true;
+  EXPECT_EQ(commit(r).error(),
+            "Source row 3 has a division or team name of more than 200 characters. Shorten it "
+            "before importing.");
 }
 
 }  // namespace

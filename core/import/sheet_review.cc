@@ -2,6 +2,7 @@
 
 #include "core/import/import_text.h"
 #include "core/import/review_sentences.h"
+#include "core/model/name_length.h"
 #include "core/text/utf8.h"
 
 namespace kovarra {
@@ -36,7 +37,7 @@ void recordIgnored(std::vector<IgnoredImportRow>& ignored, const ImportSheet& sh
   }
   ignored.push_back(
       IgnoredImportRow{ImportSource{sheet.name, sheet.rowNumber(rowIndex), std::move(columns)},
-                       std::string(firstUtf16Units(preview, 180)), reason});
+                       std::string(firstUtf16Units(preview, 180)), reason, ""});
 }
 
 ImportReviewRow makeReviewRow(const ImportSheet& sheet, std::size_t rowIndex, std::string division,
@@ -47,7 +48,9 @@ ImportReviewRow makeReviewRow(const ImportSheet& sheet, std::size_t rowIndex, st
   row.id = sheet.name + ":" + std::to_string(number) + ":" + joinColumns(columns);
   if (division.empty()) row.warnings.emplace_back(kWarningChooseDivision);
   if (team.empty()) row.warnings.emplace_back(kWarningChooseTeam);
-  row.included = !division.empty() && !team.empty() && confidence != "low";
+  const bool tooLong = isNameTooLong(division) || isNameTooLong(team);
+  if (tooLong) row.warnings.emplace_back(kWarningNameTooLong);
+  row.included = !division.empty() && !team.empty() && !tooLong && confidence != "low";
   row.division = std::move(division);
   row.team = std::move(team);
   row.source = ImportSource{sheet.name, number, std::move(columns)};

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <optional>
@@ -32,6 +33,23 @@ void incrementDigits(std::string& digits) {
 
 std::string formatDifferential(double value) {
   if (!std::isfinite(value)) return formatJsNumber(value);
+  std::string out = value > 0 ? "+" : value < 0 ? "-" : "";
+  // Most values lie far from a rounding boundary: their tenths, rounded in
+  // double arithmetic (an error below 1e-9 at these sizes), round the same
+  // way as the exact value, and are written as whole numbers.
+  const double magnitude = std::fabs(value);
+  if (magnitude < 1e6) {
+    const double tenths = magnitude * 10;
+    const double whole = std::floor(tenths);
+    const double fraction = tenths - whole;
+    if (std::fabs(fraction - 0.5) > 1e-6) {
+      const auto rounded = static_cast<std::uint64_t>(fraction > 0.5 ? whole + 1 : whole);
+      out += std::to_string(rounded / 10);
+      out += '.';
+      out += static_cast<char>('0' + rounded % 10);
+      return out;
+    }
+  }
   // Forty decimals hold the exact expansion far enough: a carry from the
   // fortieth digit cannot reach the second, since no double lies within
   // 1e-40 of a rounding boundary at or above 0.05.
@@ -41,7 +59,6 @@ std::string formatDifferential(double value) {
   const std::size_t dot = exact.find('.');
   std::string digits = exact.substr(0, dot) + exact[dot + 1];
   if (exact[dot + 2] >= '5') incrementDigits(digits);
-  std::string out = value > 0 ? "+" : value < 0 ? "-" : "";
   out += digits.substr(0, digits.size() - 1);
   out += '.';
   out += digits.back();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace kovarra {
@@ -47,6 +49,45 @@ TEST(FormatDifferential, ExactTiesDoNotRoundToEven) {
   EXPECT_EQ(formatDifferential(0.25), "+0.3");
   EXPECT_EQ(formatDifferential(-0.75), "-0.8");
   EXPECT_EQ(formatDifferential(2.25), "+2.3");
+}
+
+// The exact decimal expansion of |value| rounded to tenths, ties away from
+// zero, with the sign as the column writes it: the reference every written
+// differential must match.
+std::string exactTenths(double value) {
+  char buffer[400];
+  std::snprintf(buffer, sizeof buffer, "%.60f", std::fabs(value));
+  std::string text(buffer);
+  const std::size_t dot = text.find('.');
+  std::string digits = text.substr(0, dot) + text[dot + 1];
+  // Any digit after the hundredths makes a hundredths digit of 5 a non-tie,
+  // and the rounding goes up either way from 5.
+  if (text[dot + 2] >= '5') {
+    std::size_t i = digits.size();
+    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+    if (i == 0) {
+      digits.insert(digits.begin(), '1');
+    } else {
+      ++digits[i - 1];
+    }
+  }
+  const std::string sign = value > 0 ? "+" : value < 0 ? "-" : "";
+  return sign + digits.substr(0, digits.size() - 1) + "." + digits.back();
+}
+
+// Differentials are margins over games: every average of a total margin
+// over up to 40 games, near ties included, reads as its exact rounding.
+TEST(FormatDifferential, EveryAverageMarginReadsAsItsExactRounding) {
+  for (int games = 1; games <= 40; ++games) {
+    for (int margin = -12 * games; margin <= 12 * games; ++margin) {
+      const double value = static_cast<double>(margin) / games;
+      ASSERT_EQ(formatDifferential(value), exactTenths(value)) << margin << "/" << games;
+    }
+  }
+  for (const double value : {0.05, 0.15, 0.35, -0.45, 1.05, 999999.95, 123456.25, 2e6 + 0.05,
+                             1e-300, -1e-7, 0.04999999999, 0.0500000001}) {
+    EXPECT_EQ(formatDifferential(value), exactTenths(value)) << value;
+  }
 }
 
 // Dates are local (the tests run in America/Chicago): an evening match in

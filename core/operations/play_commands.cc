@@ -3,6 +3,8 @@
 // playoffs screens show. Typed pool scores are kept in the session beside the
 // playoff drafts, and the results view shows them.
 #include <boost/json/object.hpp>
+#include <functional>
+#include <optional>
 #include <utility>
 
 #include "core/operations/play_operations.h"
@@ -38,26 +40,9 @@ Answer moveTeamToPoolCommand(DeskSession& session, const json::object& args) {
                                               textArg(args, "poolId")));
 }
 
-// {matchId, side: "A" | "B", text} → data {matchId, draft}. The match's
-// draft is the session's.
-Answer savePoolScoreCommand(DeskSession& session, const json::object& args) {
-  if (!session.isOpen()) return Answer{};
-  const std::string matchId = textArg(args, "matchId");
-  std::optional<PoolScoreDraft> draft;
-  if (const auto kept = session.poolDrafts().find(matchId); kept != session.poolDrafts().end()) {
-    draft = kept->second;
-  }
-  PoolScoreSave save = savePoolScore(session.tournament(), draft, session.drafts(), matchId,
-                                     sideIsB(args) ? ScoreSide::B : ScoreSide::A,
-                                     textArg(args, "text"), session.environment());
-  session.drafts() = std::move(save.playoffDrafts);
-  session.poolDrafts()[matchId] = save.draft;
-  Answer a;
-  if (save.tournament) {
-    session.replace(std::move(*save.tournament));
-    a.changed = true;
-  }
-  a.data = [matchId, draft = std::move(save.draft)](JsonWriter& w) {
+// The data of an answer about one pool match's draft: {matchId, draft}.
+std::function<void(JsonWriter&)> draftData(std::string matchId, PoolScoreDraft draft) {
+  return [matchId = std::move(matchId), draft = std::move(draft)](JsonWriter& w) {
     w.beginObject();
     w.key("matchId");
     w.string(matchId);
@@ -65,6 +50,50 @@ Answer savePoolScoreCommand(DeskSession& session, const json::object& args) {
     writeDraft(w, draft);
     w.endObject();
   };
+}
+
+std::optional<PoolScoreDraft> keptDraft(const DeskSession& session, const std::string& matchId) {
+  const auto kept = session.poolDrafts().find(matchId);
+  if (kept == session.poolDrafts().end()) return std::nullopt;
+  return kept->second;
+}
+
+// {matchId, side: "A" | "B", text} → data {matchId, draft}. One keystroke in
+// a score box: the session's draft of the match changes, nothing is saved.
+Answer typePoolScoreCommand(DeskSession& session, const json::object& args) {
+  if (!session.isOpen()) return Answer{};
+  const std::string matchId = textArg(args, "matchId");
+  PoolScoreDraft draft =
+      typePoolScore(session.tournament(), keptDraft(session, matchId), matchId,
+                    sideIsB(args) ? ScoreSide::B : ScoreSide::A, textArg(args, "text"));
+  session.poolDrafts()[matchId] = draft;
+  Answer a;
+  a.data = draftData(matchId, std::move(draft));
+  return a;
+}
+
+// {matchId} → data {matchId, draft}: saves the match's draft when it is a
+// whole, valid pair (the operator is done with the card). With {side, text}
+// that edit is applied to the draft first.
+Answer savePoolScoreCommand(DeskSession& session, const json::object& args) {
+  if (!session.isOpen()) return Answer{};
+  const std::string matchId = textArg(args, "matchId");
+  std::optional<PoolScoreDraft> draft = keptDraft(session, matchId);
+  if (args.contains("text")) {
+    draft = typePoolScore(session.tournament(), draft, matchId,
+                          sideIsB(args) ? ScoreSide::B : ScoreSide::A, textArg(args, "text"));
+  }
+  if (!draft) return Answer{};
+  PoolScoreSave save =
+      savePoolDraft(session.tournament(), *draft, session.drafts(), matchId, session.environment());
+  session.drafts() = std::move(save.playoffDrafts);
+  session.poolDrafts()[matchId] = save.draft;
+  Answer a;
+  if (save.tournament) {
+    session.replace(std::move(*save.tournament));
+    a.changed = true;
+  }
+  a.data = draftData(matchId, std::move(save.draft));
   return a;
 }
 
@@ -187,6 +216,7 @@ Answer openNextPrerequisiteCommand(DeskSession& session, const json::object&) {
 
 constexpr SessionCommand kPlayCommands[] = {
     {"moveTeamToPool", moveTeamToPoolCommand},
+    {"typePoolScore", typePoolScoreCommand},
     {"savePoolScore", savePoolScoreCommand},
     {"setCourtCount", setCourtCountCommand},
     {"setScheduleDisplay", setScheduleDisplayCommand},

@@ -81,9 +81,15 @@ void typeResult(DeskSession& s, const std::string& winner, const std::string& lo
     if (!forward && !backward) continue;
     const std::string a = std::to_string(forward ? won : lost);
     const std::string b = std::to_string(forward ? lost : won);
-    json::object first = run(s, "savePoolScore", {{"matchId", *m.id}, {"side", "a"}, {"text", a}});
-    run(s, "savePoolScore",
-        {{"matchId", *m.id}, {"side", "b"}, {"text", b}, {"draft", first.at("data").at("draft")}});
+    // Keystrokes only change the card's draft; leaving the card saves it.
+    for (const auto& [side, text] : {std::pair{"a", a}, std::pair{"b", b}}) {
+      json::object typed =
+          run(s, "typePoolScore", {{"matchId", *m.id}, {"side", side}, {"text", text}});
+      EXPECT_FALSE(typed.at("changed").as_bool());
+    }
+    json::object saved = run(s, "savePoolScore", {{"matchId", *m.id}});
+    EXPECT_TRUE(saved.at("changed").as_bool());
+    EXPECT_EQ(str(saved.at("data").at("draft").at("scoreB")), b);
     return;
   }
   FAIL() << "no match " << winner << " v " << loser;

@@ -47,6 +47,22 @@ std::string printedDivision(const Tournament& t, const Text& divisionId) {
   return "Unassigned";
 }
 
+// The preview's team, match label and division, falling back as the printed
+// sheet does: the team's name trimmed, "TBD" for a blank one, "Pool" for a missing pool,
+// "Unassigned" for a division without a name.
+std::string previewTeam(const Tournament& t, const Text& teamId) {
+  const std::string name = teamName(t, teamId.value_or(""));
+  const std::string_view trimmed = trim(name);
+  return trimmed.empty() ? "TBD" : std::string(trimmed);
+}
+
+std::string previewFooter(const Tournament& t, const Match& m) {
+  const std::string division = divisionName(t, m.divisionId.value_or(""));
+  std::string label = matchLabel(t, m);
+  if (!m.poolId || poolName(t, *m.poolId).empty()) label.insert(0, "Pool");
+  return (division.empty() ? "Unassigned" : division) + " — " + label;
+}
+
 std::string courtText(const Match& m, std::string_view missing) {
   return "Court " + (m.courtNumber ? formatCount(*m.courtNumber) : std::string(missing));
 }
@@ -149,9 +165,9 @@ void writeSheetsView(JsonWriter& w, const DeskSession& session, std::string_view
     field(w, "id", m->id.value_or(""));
     field(w, "court", courtText(*m, ""));
     field(w, "time", formatClockTime(*m->scheduledStartTime));
-    field(w, "teamA", teamName(t, m->teamAId.value_or("")));
-    field(w, "teamB", teamName(t, m->teamBId.value_or("")));
-    field(w, "footer", divisionName(t, m->divisionId.value_or("")) + " — " + matchLabel(t, *m));
+    field(w, "teamA", previewTeam(t, m->teamAId));
+    field(w, "teamB", previewTeam(t, m->teamBId));
+    field(w, "footer", previewFooter(t, *m));
     w.endObject();
   }
   w.endArray();

@@ -121,6 +121,32 @@ TEST(ScoreSheetsInput, MissingReferencesPrintTheirFallbacks) {
   EXPECT_EQ(input.sheets[2].footer, "Unassigned - Pool A - Round 1");
 }
 
+// The preview's cards say what the printed sheets say, with its own dash
+// and dot in the footer: a blank team is "TBD" and a missing pool "Pool" in
+// both.
+TEST(ScoreSheetsView, PreviewCardsAgreeWithThePrintedSheets) {
+  DeskSession session(DeskEnvironment{});
+  (void)session.open(tournament());
+  session.navigateTo("sheets");
+  JsonWriter w;
+  writeSheetsView(w, session, "all", std::nullopt);
+  const boost::json::array cards = boost::json::parse(w.take()).at("cards").as_array();
+  const ScoreSheetsInput input =
+      scoreSheetsInput(session.tournament(), listedScoreSheetMatches(session, "all"));
+  ASSERT_EQ(cards.size(), input.sheets.size());
+  auto printed = [](std::string footer) {
+    footer.replace(footer.find(" \u2014 "), 5, " - ");
+    footer.replace(footer.find(" \u00b7 Round "), 10, " - Round ");
+    return footer;
+  };
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    const boost::json::object& card = cards[i].as_object();
+    EXPECT_EQ(card.at("teamA").as_string(), input.sheets[i].teamA) << i;
+    EXPECT_EQ(card.at("teamB").as_string(), input.sheets[i].teamB) << i;
+    EXPECT_EQ(printed(std::string(card.at("footer").as_string())), input.sheets[i].footer) << i;
+  }
+}
+
 TEST(PoolScheduleInput, GroupsRoundsAndSlotsInStoredDivisionOrder) {
   const Tournament t = tournament();
   const PoolScheduleInput input = poolScheduleInput(t, {"d2", "d1"});

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/model/dates.h"
+#include "core/model/name_length.h"
 #include "core/model/record_json.h"
 #include "core/model/repeated_ids.h"
 #include "core/model/validate.h"
@@ -17,6 +18,7 @@
 #include "core/operations/divisions_view.h"
 #include "core/operations/home_cards_view.h"
 #include "core/operations/overview_view.h"
+#include "core/operations/pool_advice_desk.h"
 #include "core/operations/session_answer.h"
 #include "core/operations/setup_operations.h"
 #include "core/operations/teams_view.h"
@@ -81,6 +83,24 @@ Answer createTournamentCommand(DeskSession& session, const json::object& args) {
   return withData(recordData(std::move(*created.value())));
 }
 
+// {name, courts} → data {field, message} of what keeps the create form from
+// making a tournament, or null.
+Answer createFormProblemCommand(DeskSession&, const json::object& args) {
+  const TournamentForm form{textArg(args, "name"), "", "", fieldNumberArg(args, "courts")};
+  return withData([problem = createFormProblem(form)](JsonWriter& w) {
+    if (!problem) {
+      w.null();
+      return;
+    }
+    w.beginObject();
+    w.key("field");
+    w.string(problem->field);
+    w.key("message");
+    w.string(problem->message);
+    w.endObject();
+  });
+}
+
 // Opens a tournament the store has just accepted, with `notice`.
 Answer openStored(DeskSession& session, const json::object& args, std::string notice) {
   Result<Tournament> t = tournamentArg(args);
@@ -105,6 +125,7 @@ Answer restoreBackupCommand(DeskSession&, const json::object& args) {
   if (std::optional<std::string> refusal = repeatedIdentifierSentence(t.value())) {
     return failed(*refusal);
   }
+  if (std::optional<std::string> refusal = longNameSentence(t.value())) return failed(*refusal);
   return withData(recordData(std::move(t).value()));
 }
 
@@ -147,6 +168,10 @@ Answer sentencesCommand(DeskSession&, const json::object&) {
     w.string("Could not create the score sheets PDF.");
     w.key("scheduleFailed");
     w.string("Could not create the schedule PDF.");
+    w.key("resultsFailed");
+    w.string("Could not create the results PDF.");
+    w.key("bracketsFailed");
+    w.string("Could not create the brackets PDF.");
     w.key("bothKept");
     w.string("This tournament was also changed in another window; both changes are kept.");
     w.key("otherKept");
@@ -165,7 +190,7 @@ Answer addDivisionCommand(DeskSession& session, const json::object& args) {
   if (!session.isOpen()) return Answer{};
   DivisionAdded added =
       addDivision(session.tournament(), textArg(args, "name"), session.environment().ids);
-  if (added.divisionId.empty()) return Answer{};
+  if (added.divisionId.empty()) return applyOutcome(session, std::move(added.outcome));
   Answer a = applyOutcome(session, std::move(added.outcome));
   session.selectDivision(added.divisionId);
   return a;
@@ -187,6 +212,12 @@ Answer changeDivisionSettingCommand(DeskSession& session, const json::object& ar
   value.number = fieldNumberArg(args, "value");
   return applyOutcome(session,
                       changeDivisionSetting(session.tournament(), *current->id, field, value));
+}
+
+// {divisionId}: the division's pool count and rounds become the advice's suggestion.
+Answer applyPoolAdviceCommand(DeskSession& session, const json::object& args) {
+  if (!session.isOpen()) return Answer{};
+  return applyOutcome(session, applyPoolAdvice(session.tournament(), textArg(args, "divisionId")));
 }
 
 std::optional<std::string> deleteDivisionAsk(const DeskSession& session, const json::object& args) {
@@ -302,6 +333,7 @@ Answer teamsCommand(DeskSession& session, const json::object&) {
 
 constexpr SessionCommand kSetupCommands[] = {
     {"createTournament", createTournamentCommand},
+    {"createFormProblem", createFormProblemCommand},
     {"openCreated", openCreatedCommand},
     {"restoreBackup", restoreBackupCommand},
     {"openRestored", openRestoredCommand},
@@ -310,6 +342,7 @@ constexpr SessionCommand kSetupCommands[] = {
     {"addDivision", addDivisionCommand},
     {"renameDivision", renameDivisionCommand},
     {"changeDivisionSetting", changeDivisionSettingCommand},
+    {"applyPoolAdvice", applyPoolAdviceCommand},
     {"deleteDivision", deleteDivisionCommand, deleteDivisionAsk},
     {"addTeam", addTeamCommand},
     {"renameTeam", renameTeamCommand},

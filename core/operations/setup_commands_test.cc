@@ -146,6 +146,55 @@ TEST(SetupCommands, AStoredRecordWithRepeatedIdentifiersStillOpens) {
   EXPECT_EQ(open.at("view").at("divisionFilter"), "d1");
 }
 
+// Names past 200 characters are refused where they come in, with the
+// sentence; a record already stored with one still opens.
+TEST(SetupCommands, NamesLongerThan200CharactersAreRefusedWhereTheyComeIn) {
+  const std::string longest(200, 'n'), tooLong(100000, 'n');
+  struct Case {
+    const char* command;
+    json::object args;
+    const char* sentence;
+  };
+  const Case cases[] = {
+      {"createTournament",
+       {{"name", tooLong}, {"date", "2025-05-03"}, {"location", ""}, {"courts", "4"}},
+       "Tournament names can have at most 200 characters."},
+      {"addDivision", {{"name", tooLong}}, "Division names can have at most 200 characters."},
+      {"renameDivision",
+       {{"divisionId", "d1"}, {"name", tooLong}},
+       "Division names can have at most 200 characters."},
+      {"addTeam", {{"name", tooLong}}, "Team names can have at most 200 characters."},
+      {"renameTeam",
+       {{"teamId", "w1"}, {"name", tooLong}},
+       "Team names can have at most 200 characters."},
+  };
+  for (const Case& c : cases) {
+    DeskSession s = opened();
+    run(s, "selectDivision", {{"divisionId", "d2"}});
+    const std::string before = sessionSnapshot(s);
+    json::object refused = run(s, c.command, c.args);
+    EXPECT_EQ(refused.at("error"), c.sentence) << c.command;
+    EXPECT_FALSE(refused.contains("data")) << c.command;
+    EXPECT_FALSE(refused.at("changed").as_bool()) << c.command;
+    EXPECT_EQ(sessionSnapshot(s), before) << c.command;
+    json::object args = c.args;
+    args["name"] = "  " + longest + " ";
+    json::object accepted = run(s, c.command, args);
+    EXPECT_EQ(accepted.at("error"), "") << c.command;
+  }
+
+  json::value backup = json::parse(kDesk);
+  backup.as_object().at("teams").as_array().at(1).as_object()["name"] = tooLong;
+  DeskSession s(environment());
+  json::object read = run(s, "restoreBackup", {{"text", json::serialize(backup)}});
+  EXPECT_EQ(read.at("error"),
+            "This backup cannot be restored: a team name has more than 200 characters.");
+  EXPECT_FALSE(read.contains("data"));
+  json::object open = run(s, "openRestored", {{"tournament", backup}});
+  EXPECT_EQ(open.at("error"), "");
+  EXPECT_EQ(text(byId(snapshot(s), "teams", "m1").at("name")), tooLong);
+}
+
 // --- Divisions and teams through the session's state ---
 
 TEST(SetupCommands, AddingADivisionSelectsIt) {
@@ -215,7 +264,7 @@ TEST(SetupCommands, DeletingAsksForADivisionWithTeamsThenSelectsTheFirstStoredDi
   DeskSession s = opened();
   EXPECT_EQ(ask(s, "deleteDivision", {{"divisionId", "d1"}}),
             "Delete Women and its teams, pools, schedule, and results?");
-  EXPECT_EQ(ask(s, "deleteDivision", {{"divisionId", "d3"}}), std::nullopt);
+  EXPECT_EQ(ask(s, "deleteDivision", {{"divisionId", "d3"}}), "Delete Juniors?");
   run(s, "selectDivision", {{"divisionId", "d3"}});
   json::object deleted = run(s, "deleteDivision", {{"divisionId", "d1"}});
   EXPECT_EQ(deleted.at("notice"), "Division deleted.");

@@ -6,6 +6,7 @@
 
 #include "core/model/clearing.h"
 #include "core/model/dates.h"
+#include "core/model/name_length.h"
 #include "core/model/validate.h"
 #include "core/operations/display.h"
 #include "core/text/utf8.h"
@@ -39,6 +40,13 @@ bool hasDependents(const Tournament& t, std::string_view divisionId, bool playof
          (playoffs && std::any_of(t.playoffMatches.begin(), t.playoffMatches.end(), inDivision));
 }
 
+// A typed name past the longest a name may be: nothing changes.
+DeskOutcome refused(std::string_view kind) {
+  DeskOutcome outcome;
+  outcome.error = nameTooLongSentence(kind);
+  return outcome;
+}
+
 DeskOutcome changed(Tournament t, std::string notice = "") {
   DeskOutcome outcome;
   outcome.tournament = std::move(t);
@@ -60,12 +68,21 @@ std::optional<std::pair<const Team*, const Division*>> movable(const Tournament&
 
 }  // namespace
 
+std::optional<FormProblem> createFormProblem(const TournamentForm& form) {
+  if (trim(form.name).empty()) return FormProblem{"name", "Enter a name for the tournament."};
+  if (!form.courts || std::isnan(*form.courts) || *form.courts < 1) {
+    return FormProblem{"courts", "Enter a whole number of courts, at least 1."};
+  }
+  return std::nullopt;
+}
+
 Result<std::optional<Tournament>> createTournament(const TournamentForm& form,
                                                    const IdentifierSource& ids) {
   const std::string_view name = trim(form.name);
   if (name.empty() || !form.courts || std::isnan(*form.courts) || *form.courts < 1) {
     return std::optional<Tournament>();
   }
+  if (isNameTooLong(name)) return Failure{nameTooLongSentence("tournament")};
   Tournament t;
   t.id = createIdentifier("tournament", ids);
   t.name = std::string(name);
@@ -84,6 +101,7 @@ Result<std::optional<Tournament>> createTournament(const TournamentForm& form,
 DivisionAdded addDivision(const Tournament& t, std::string_view name, const IdentifierSource& ids) {
   const std::string_view trimmed = trim(name);
   if (trimmed.empty()) return {};
+  if (isNameTooLong(trimmed)) return DivisionAdded{refused("division"), {}};
   Division d;
   d.id = createIdentifier("division", ids);
   d.tournamentId = t.id;
@@ -107,6 +125,7 @@ DeskOutcome renameDivision(const Tournament& t, std::string_view divisionId,
                            std::string_view name) {
   const std::string_view trimmed = trim(name);
   if (trimmed.empty() || !findById(t.divisions, divisionId)) return {};
+  if (isNameTooLong(trimmed)) return refused("division");
   Tournament next = t;
   findById(next.divisions, divisionId)->name = std::string(trimmed);
   return changed(std::move(next));
@@ -145,7 +164,12 @@ std::optional<std::string> deleteDivisionQuestion(const Tournament& t,
   const bool hasTeam = std::any_of(t.teams.begin(), t.teams.end(), [&](const Team& team) {
     return !team.verbatim && team.divisionId == divisionId;
   });
-  if (!hasTeam && !hasDependents(t, divisionId, false)) return std::nullopt;
+  if (!hasTeam && !hasDependents(t, divisionId, false)) {
+    const auto divisions = std::count_if(t.divisions.begin(), t.divisions.end(),
+                                         [](const Division& d) { return !d.verbatim; });
+    if (divisions < 2) return std::nullopt;
+    return "Delete " + divisionName(t, divisionId) + "?";
+  }
   return "Delete " + divisionName(t, divisionId) + " and its teams, pools, schedule, and results?";
 }
 
@@ -172,6 +196,7 @@ DeskOutcome addTeam(const Tournament& t, bool allDivisionsMode, const Division* 
   }
   const std::string_view trimmed = trim(name);
   if (!currentDivision || !currentDivision->id || trimmed.empty()) return {};
+  if (isNameTooLong(trimmed)) return refused("team");
   Team team;
   team.id = createIdentifier("team", ids);
   team.divisionId = *currentDivision->id;
@@ -184,6 +209,7 @@ DeskOutcome addTeam(const Tournament& t, bool allDivisionsMode, const Division* 
 DeskOutcome renameTeam(const Tournament& t, std::string_view teamId, std::string_view name) {
   const std::string_view trimmed = trim(name);
   if (trimmed.empty() || !findById(t.teams, teamId)) return {};
+  if (isNameTooLong(trimmed)) return refused("team");
   Tournament next = t;
   findById(next.teams, teamId)->name = std::string(trimmed);
   return changed(std::move(next));

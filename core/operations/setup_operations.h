@@ -2,10 +2,11 @@
 // renaming, configuring and deleting divisions, and adding, renaming,
 // removing and moving teams. Each takes the open tournament and what the
 // operator typed or chose, and answers the new record, the notice or the
-// error (see desk_outcome.h); names are trimmed, and an empty name changes
-// nothing and says nothing. Operations that may discard data have a question
-// function: the interface asks its sentence and runs the operation only on
-// yes. What each removal takes away is fixed in core/model/clearing.h.
+// error (see desk_outcome.h); names are trimmed, an empty name changes
+// nothing and says nothing, and a name longer than 200 characters changes
+// nothing and says so (see core/model/name_length.h). Operations that may discard data have a
+// question function: the interface asks its sentence and runs the operation only on yes. What each
+// removal takes away is fixed in core/model/clearing.h.
 #pragma once
 
 #include <optional>
@@ -26,6 +27,17 @@ struct TournamentForm {
   std::string location;
   std::optional<double> courts;  // none when the field is empty
 };
+
+// What keeps the create form from making a tournament, said next to its
+// field: the name when it is empty after trimming ("Enter a name for the
+// tournament."), else the courts when they are empty, not a number or below 1
+// ("Enter a whole number of courts, at least 1."). None when the form can be
+// tried (the record's own checks still apply, see createTournament).
+struct FormProblem {
+  std::string field;  // "name" or "courts"
+  std::string message;
+};
+std::optional<FormProblem> createFormProblem(const TournamentForm& form);
 
 // A new tournament from the form, stamped `ids.nowMillis`; none when the
 // trimmed name is empty or the courts value is empty or below 1; a failure
@@ -63,7 +75,9 @@ DeskOutcome changeDivisionSetting(const Tournament& t, std::string_view division
                                   std::string_view field, const SettingValue& value);
 
 // The question before deleting a division that has a team, a pool or a pool
-// match; none otherwise.
+// match; "Delete {division_name}?" for one without them when it is not the
+// only division (a second Enter on the next card's Delete must not pass
+// unasked); none for the only, empty division.
 std::optional<std::string> deleteDivisionQuestion(const Tournament& t, std::string_view divisionId);
 
 struct DivisionDeleted {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/engine/standings_test_support.h"
 #include "core/model/validate.h"
 
 namespace kovarra {
@@ -44,26 +45,6 @@ constexpr const char* kTwoDivisions = R"(
              {"id":"m2","divisionId":"d2","poolId":"d1-a","teamAId":"a2","teamBId":"a1",
               "status":"completed","scoreA":11,"scoreB":0}],
   "standingsDraws":{"old:key":0.5})";
-
-RandomSource noDraws() {
-  return [] {
-    ADD_FAILURE() << "a draw was made where none was expected";
-    return 0.5;
-  };
-}
-
-RandomSource scripted(std::vector<double> values) {
-  auto queue = std::make_shared<std::deque<double>>(values.begin(), values.end());
-  return [queue] {
-    if (queue->empty()) {
-      ADD_FAILURE() << "more draws were made than scripted";
-      return 0.0;
-    }
-    const double v = queue->front();
-    queue->pop_front();
-    return v;
-  };
-}
 
 std::vector<std::string> poolIds(const StandingsResult& s) {
   std::vector<std::string> ids;

@@ -1,6 +1,7 @@
 #include "core/operations/teams_view.h"
 
 #include "core/operations/record_counts.h"
+#include "core/operations/teams_help.h"
 #include "core/operations/view_scope.h"
 
 namespace kovarra {
@@ -102,6 +103,8 @@ TeamsView teamsView(const DeskSession& session) {
   view.emptyPanel = teamsEmptyPanel(t, all, current);
   view.importLabel = "↥ Import teams";
   view.addFirstLabel = "Add the first team";
+  view.addInAll = all && !sorted.empty();
+  view.moveHint = allTeams > 0;
   if (all) {
     for (const Division* d : sorted) {
       const std::size_t teams = countIn(t.teams, *d->id);
@@ -137,6 +140,7 @@ void writeTeamsView(JsonWriter& w, const TeamsView& view) {
   writePanel(w, "emptyPanel", view.emptyPanel);
   textField(w, "importLabel", view.importLabel);
   textField(w, "addFirstLabel", view.addFirstLabel);
+  writeAllDivisionsTeamHelp(w, view.addInAll, view.moveHint);
   w.key("groups");
   w.beginArray();
   for (const TeamGroup& group : view.groups) {

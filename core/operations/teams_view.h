@@ -50,6 +50,8 @@ struct TeamsView {
   std::optional<Panel> emptyPanel;
   std::string importLabel;
   std::string addFirstLabel;
+  bool addInAll = false;  // all-divisions mode with divisions: adding starts by choosing one
+  bool moveHint = false;  // all-divisions mode with teams: say how a team moves
   std::vector<TeamGroup> groups;
   std::string count;  // "1 team", "3 teams"; empty in all-divisions mode
   std::vector<TeamRow> rows;
@@ -63,7 +65,8 @@ std::string twoDigitPosition(std::size_t position);
 TeamsView teamsView(const DeskSession& session);
 
 // {allDivisionsMode, panel, tournamentHasTeams, toolbar, emptyPanel,
-// importLabel, addFirstLabel, groups, count, rows, moveOptions}; toolbar and
+// importLabel, addFirstLabel, addInAll, moveHint, groups, count, rows,
+// moveOptions}; toolbar and
 // emptyPanel are null when absent.
 void writeTeamsView(JsonWriter& w, const TeamsView& view);
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the C++ tables behind core/text/unicode.h from the Unicode Character Database.
 
-Usage: gen_unicode_tables.py UnicodeData.txt SpecialCasing.txt DerivedCoreProperties.txt OUT.cc
+Usage: gen_unicode_tables.py UnicodeData.txt SpecialCasing.txt DerivedCoreProperties.txt
+                             CompositionExclusions.txt OUT.cc
 
 Every table is a sorted list of ranges, searched by binary search at run time:
   kWhiteSpace      general category Zs plus the ECMAScript extras (tab, LF, VT, FF, CR,
@@ -12,6 +13,15 @@ Every table is a sorted list of ranges, searched by binary search at run time:
   kCaseIgnorable   derived property Case_Ignorable (Final_Sigma context)
   kLowerRanges     single code point lower-case mappings, as runs sharing one delta
   kLowerStrings    unconditional lower-case mappings to several code points
+  kCombiningClasses canonical combining class of every non-starter, as runs of one class
+  kDecompositions  full canonical decomposition of every code point that has one (Hangul
+                   syllables excepted: they decompose by formula), as offsets into
+                   kDecompositionPoints
+  kCompositions    primary composites: the pairs (first, second) that canonical composition
+                   joins, sorted by the pair (a decomposition of two that is neither excluded,
+                   a singleton nor starting with a non-starter)
+  kNfcUnstable     code points that may change under composition: non-starters, characters
+                   that never stay composed, and the second halves of composite pairs
 """
 
 import re
@@ -78,6 +88,102 @@ def read_derived(path, wanted):
     return points
 
 
+def read_canonical(path):
+    """Returns ({cp: combining class}, {cp: [canonical decomposition]}) without First/Last blocks."""
+    classes = {}
+    decompositions = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            fields = line.rstrip("\n").split(";")
+            if len(fields) < 15:
+                continue
+            cp = int(fields[0], 16)
+            if int(fields[3]):
+                classes[cp] = int(fields[3])
+            if fields[5] and not fields[5].startswith("<"):
+                decompositions[cp] = [int(x, 16) for x in fields[5].split()]
+    return classes, decompositions
+
+
+def read_exclusions(path):
+    """Returns the code points listed in CompositionExclusions.txt."""
+    points = set()
+    pattern = re.compile(r"^([0-9A-F]+)(?:\.\.([0-9A-F]+))?")
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            m = pattern.match(line)
+            if m:
+                first = int(m.group(1), 16)
+                points.update(range(first, int(m.group(2) or m.group(1), 16) + 1))
+    return points
+
+
+def full_decomposition(cp, decompositions):
+    if cp not in decompositions:
+        return [cp]
+    out = []
+    for part in decompositions[cp]:
+        out.extend(full_decomposition(part, decompositions))
+    return out
+
+
+def to_class_runs(classes):
+    runs = []
+    for cp in sorted(classes):
+        if runs and runs[-1][1] + 1 == cp and runs[-1][2] == classes[cp]:
+            runs[-1][1] = cp
+        else:
+            runs.append([cp, cp, classes[cp]])
+    return runs
+
+
+def emit_normalization(out, unicode_data, composition_exclusions):
+    classes, decompositions = read_canonical(unicode_data)
+    excluded = read_exclusions(composition_exclusions)
+
+    out.append("const CombiningClassRun kCombiningClassesData[] = {")
+    for first, last, ccc in to_class_runs(classes):
+        out.append("    {0x%04X, 0x%04X, %d}," % (first, last, ccc))
+    out.append("};")
+    out.append("const std::span<const CombiningClassRun> kCombiningClasses{kCombiningClassesData};")
+    out.append("")
+
+    points = []
+    out.append("const Decomposition kDecompositionsData[] = {")
+    for cp in sorted(decompositions):
+        full = full_decomposition(cp, decompositions)
+        out.append("    {0x%04X, %d, %d}," % (cp, len(points), len(full)))
+        points.extend(full)
+    out.append("};")
+    out.append("const std::span<const Decomposition> kDecompositions{kDecompositionsData};")
+    out.append("const char32_t kDecompositionPointsData[] = {")
+    for i in range(0, len(points), 10):
+        out.append("    " + " ".join("0x%04X," % p for p in points[i:i + 10]))
+    out.append("};")
+    out.append("const std::span<const char32_t> kDecompositionPoints{kDecompositionPointsData};")
+    out.append("")
+
+    pairs = []
+    never_composed = set(excluded)
+    for cp, parts in decompositions.items():
+        if len(parts) == 1 or classes.get(parts[0], 0) != 0 or cp in excluded:
+            never_composed.add(cp)
+        else:
+            pairs.append((parts[0], parts[1], cp))
+    pairs.sort()
+    out.append("const Composition kCompositionsData[] = {")
+    for first, second, composite in pairs:
+        out.append("    {0x%04X, 0x%04X, 0x%04X}," % (first, second, composite))
+    out.append("};")
+    out.append("const std::span<const Composition> kCompositions{kCompositionsData};")
+    out.append("")
+
+    unstable = set(classes) | never_composed | {second for _, second, _ in pairs}
+    unstable.update(range(0x1161, 0x1176))  # Hangul vowels join a leading consonant
+    unstable.update(range(0x11A8, 0x11C3))  # Hangul trailing consonants join a syllable
+    emit_ranges(out, "kNfcUnstable", to_ranges(unstable))
+
+
 def read_version(path):
     with open(path, encoding="utf-8") as f:
         m = re.search(r"-(\d+\.\d+\.\d+)\.txt", f.readline())
@@ -124,9 +230,9 @@ def emit_ranges(out, name, ranges):
 
 
 def main(argv):
-    if len(argv) != 5:
+    if len(argv) != 6:
         sys.exit(__doc__)
-    unicode_data, special_casing, derived_core, out_path = argv[1:]
+    unicode_data, special_casing, derived_core, composition_exclusions, out_path = argv[1:]
     categories, lower = read_unicode_data(unicode_data)
     lower.update(read_special_lower(special_casing))
 
@@ -163,6 +269,7 @@ def main(argv):
     out.append("};")
     out.append("const std::span<const LowerString> kLowerStrings{kLowerStringsData};")
     out.append("")
+    emit_normalization(out, unicode_data, composition_exclusions)
     out.append("}  // namespace kovarra::unicode_tables")
 
     with open(out_path, "w", encoding="utf-8") as f:

@@ -1,8 +1,8 @@
 // Unicode character properties the system needs, from tables generated at
 // build time out of the Unicode Character Database (UnicodeData.txt,
-// SpecialCasing.txt, and DerivedCoreProperties.txt for the final sigma
-// context): white space, letters and numbers of any script, and full
-// lower-casing.
+// SpecialCasing.txt, DerivedCoreProperties.txt for the final sigma context,
+// CompositionExclusions.txt): white space, letters and numbers of any script,
+// full lower-casing, and canonical composition (NFC).
 #pragma once
 
 #include <string>
@@ -25,5 +25,12 @@ bool isNumber(char32_t cp);
 // (one code point may become several, as U+0130 does; capital sigma becomes
 // final sigma at the end of a word). Ill-formed bytes become U+FFFD.
 std::string toLowerCase(std::string_view text);
+
+// The text in Normalization Form C, as a browser's normalize("NFC") gives it:
+// canonically decomposed, marks in canonical order, then composed again, so
+// that "e" followed by a combining acute accent becomes "é". Text that is
+// already composed comes back unchanged without being rebuilt. Ill-formed
+// bytes become U+FFFD.
+std::string toNfc(std::string_view text);
 
 }  // namespace kovarra

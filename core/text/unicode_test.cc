@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/text/utf8.h"
 
 namespace kovarra {
 namespace {
@@ -98,6 +103,50 @@ TEST(ToLowerCase, ChoosesFinalSigmaByContext) {
   for (const auto& [text, lower] : cases) {
     EXPECT_EQ(toLowerCase(text), lower) << testing::PrintToString(text);
   }
+}
+
+// Every line of the Unicode conformance file: the composed form of each of
+// the first three columns is the second, of the last two the fourth.
+TEST(ToNfc, PassesTheUnicodeConformanceFile) {
+  FILE* pipe = popen("bzcat " KOVARRA_UCD_DIR "/NormalizationTest.txt.bz2", "r");
+  ASSERT_NE(pipe, nullptr);
+  auto utf8 = [](std::string_view column) {
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < column.size()) {
+      std::size_t used = 0;
+      appendUtf8(out,
+                 static_cast<char32_t>(std::stoul(std::string(column.substr(pos)), &used, 16)));
+      pos += used;
+      while (pos < column.size() && column[pos] == ' ') ++pos;
+    }
+    return out;
+  };
+  std::size_t lines = 0;
+  char buffer[1024];
+  while (fgets(buffer, sizeof buffer, pipe)) {
+    std::string_view line(buffer);
+    if (line.empty() || line[0] == '#' || line[0] == '@') continue;
+    std::vector<std::string> c;
+    for (int i = 0; i < 5; ++i) {
+      const std::size_t end = line.find(';');
+      c.push_back(utf8(line.substr(0, end)));
+      line.remove_prefix(end + 1);
+    }
+    for (int i : {0, 1, 2}) ASSERT_EQ(toNfc(c[i]), c[1]) << buffer;
+    for (int i : {3, 4}) ASSERT_EQ(toNfc(c[i]), c[3]) << buffer;
+    ++lines;
+  }
+  pclose(pipe);
+  EXPECT_GT(lines, 10000u);
+}
+
+TEST(ToNfc, ComposesNamesTypedWithSeparateAccents) {
+  EXPECT_EQ(toNfc("Zoe\xCC\x88 Cafe\xCC\x81 Nguye\xCC\x82\xCC\x83n"),
+            "Zo\xC3\xAB Caf\xC3\xA9 Nguy\xE1\xBB\x85n");
+  EXPECT_EQ(toNfc("plain ASCII"), "plain ASCII");
+  EXPECT_EQ(toNfc("\xE1\x84\x80\xE1\x85\xA1"), "\xEA\xB0\x80");  // ᄀ + ᅡ = 가
+  EXPECT_EQ(toNfc("a\xFF"), "a\xEF\xBF\xBD");
 }
 
 }  // namespace

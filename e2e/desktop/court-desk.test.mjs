@@ -160,7 +160,7 @@ describe("the Court desk on a live morning, in the desktop program", () => {
     day.firstCode = await session.run(
       `return document.querySelector("[data-ready-match] .code").textContent.trim();`,
     );
-    await session.run(`document.querySelector("main h2").focus();`);
+    await session.run(`document.querySelector("#section-heading").focus();`);
     await key("n");
     await waitForCourt(1, ".deck", day.firstCode);
     const record = await storedWhen((r) => matchOf(r, day.first).liveCourtNumber === 1, "on deck");

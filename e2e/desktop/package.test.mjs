@@ -125,7 +125,21 @@ describe("the Debian package", () => {
     let errors = "";
     program.stderr.on("data", (chunk) => (errors += chunk));
     const deadline = Date.now() + 30000;
-    while (!existsSync(home.database) && program.exitCode === null && Date.now() < deadline) {
+    // The file appears before its first migration is applied; wait for the
+    // table, not only the file, before ending the program.
+    const migrated = () => {
+      if (!existsSync(home.database)) return false;
+      try {
+        const found = sqlite(
+          home.database,
+          "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'tournaments'",
+        );
+        return found[0][0] === 1;
+      } catch {
+        return false; // still being written
+      }
+    };
+    while (!migrated() && program.exitCode === null && Date.now() < deadline) {
       await new Promise((done) => setTimeout(done, 100));
     }
     assert.equal(program.exitCode, null, `the program keeps running: ${errors}`);

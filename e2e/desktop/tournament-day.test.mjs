@@ -233,6 +233,16 @@ async function playMatch(card, [teamA, teamB], [scoreA, scoreB]) {
   );
 }
 
+/** Waits until the focus is on the control named `name` (its label or text). */
+function focusOn(name) {
+  return eventually(async () => {
+    const focused = await session.run(`
+      const element = document.activeElement;
+      return (element?.getAttribute("aria-label") || element?.innerText || "").trim();`);
+    assert.equal(focused, name, "the focused control");
+  });
+}
+
 /** Both sides' team names as a not yet played card shows them. */
 function waitForSides(card, sides) {
   return eventually(async () =>
@@ -522,14 +532,18 @@ describe("a tournament day in the desktop program", () => {
       const cards = playoffCards(divisionName);
       const winners = [];
       const losers = [];
+      // Each saved result leaves the focus on the next open match of the bracket.
       for (const [n, sides] of semifinals.entries()) {
         const scores = plan.semifinals[n];
         await playMatch(cards.semifinals[n], sides, scores);
         winners.push(scores[0] > scores[1] ? sides[0] : sides[1]);
         losers.push(scores[0] > scores[1] ? sides[1] : sides[0]);
+        await focusOn(`${n === 0 ? semifinals[1][0] : winners[0]} score`);
       }
       await playMatch(cards.final, winners, plan.final);
+      await focusOn(`${losers[0]} score`);
       await playMatch(cards.bronze, losers, plan.bronze);
+      await focusOn("Update result");
     }
   });
 

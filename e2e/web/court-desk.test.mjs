@@ -131,7 +131,7 @@ describe("the Court desk on a live morning", () => {
     const first = page.locator("[data-ready-match]").first();
     day.first = await first.getAttribute("data-ready-match");
     day.firstCode = (await first.locator(".code").textContent()).trim();
-    await page.locator("main h2").click();
+    await page.locator("#section-heading").focus();
     await page.keyboard.press("n");
     await courtCard(1).locator(".deck").getByText(day.firstCode).waitFor();
     const record = await storedWhen((r) => matchOf(r, day.first).liveCourtNumber === 1, "on deck");
@@ -247,6 +247,7 @@ describe("the Court desk on a live morning", () => {
     await page.keyboard.type("11");
     await page.keyboard.press("Tab");
     await page.keyboard.type("4");
+    await page.keyboard.press("Enter");
     const record = await storedWhen(
       (r) => matchOf(r, matchId).status === "completed",
       "the result",

@@ -673,14 +673,28 @@ describe("a tournament day in the web edition", () => {
       const cards = playoffCards(divisionName);
       const winners = [];
       const losers = [];
+      // Each saved result leaves the focus on the next open match of the bracket.
+      const focusIn = (card, name) =>
+        eventually(async () =>
+          assert.ok(
+            await card
+              .getByRole(name === "Update result" ? "button" : "textbox", { name, exact: true })
+              .evaluate((control) => control === document.activeElement),
+            `the focus is on ${name}`,
+          ),
+        );
       for (const [n, sides] of semifinals.entries()) {
         const scores = plan.semifinals[n];
         await playMatch(cards.semifinals[n], sides, scores);
         winners.push(scores[0] > scores[1] ? sides[0] : sides[1]);
         losers.push(scores[0] > scores[1] ? sides[1] : sides[0]);
+        if (n === 0) await focusIn(cards.semifinals[1], `${semifinals[1][0]} score`);
+        else await focusIn(cards.final, `${winners[0]} score`);
       }
       await playMatch(cards.final, winners, plan.final);
+      await focusIn(cards.bronze, `${losers[0]} score`);
       await playMatch(cards.bronze, losers, plan.bronze);
+      await focusIn(cards.bronze, "Update result");
     }
     await shoot("playoffs-played");
   });
@@ -762,6 +776,7 @@ describe("a tournament day in the web edition", () => {
     "the export section, reached in the narrow window, and the two-click deletion with its backup",
     async () => {
       await settle(NARROW);
+      await page.getByRole("button", { name: "Go to Final results" }).click();
       await page.getByRole("button", { name: "Go to Export" }).click();
       await main().getByRole("img", { name: "Kovarra logo" }).waitFor();
       await main().getByRole("heading", { name: "Export Tournament" }).waitFor();

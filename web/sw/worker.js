@@ -26,6 +26,7 @@ const DOWNLOADS_URL = "/downloads/index.html";
 const EXPECTED_CONTENT_TYPES = {
   ".html": ["text/html"],
   ".js": ["text/javascript", "application/javascript"],
+  ".mjs": ["text/javascript", "application/javascript"],
   ".css": ["text/css"],
   ".json": ["application/json"],
   ".webmanifest": ["application/manifest+json", "application/json"],
@@ -40,6 +41,8 @@ const EXPECTED_CONTENT_TYPES = {
   ".woff2": ["font/woff2"],
   // The WebAssembly core: an HTML error page under its name must never be kept.
   ".wasm": ["application/wasm"],
+  // The documents' font pack.
+  ".bin": ["application/octet-stream"],
 };
 
 const PAGE_UNAVAILABLE = "Kovarra is unavailable offline.";

@@ -46,6 +46,7 @@ import type { SheetCardView, SheetsView } from "../core/views/score_sheets_view"
 import type { TeamGroupView, TeamRowView, TeamsView } from "../core/views/teams_view";
 import type { PanelView, ViewOption } from "../core/views/view_parts";
 import { deskWithTeams, openTestDesk, scheduledDesk } from "../testing/testDesk";
+import type { PodiumBlockView, PodiumPlaceView, PodiumsView } from "../core/views/podiums_view";
 
 let core: Core;
 beforeAll(async () => {
@@ -86,6 +87,7 @@ describe("the competition views match their TypeScript shapes", () => {
         nextButton: true,
         sections: true,
         panel: true,
+        advice: true,
       }),
     );
     const section = pools.sections[0];
@@ -224,7 +226,13 @@ describe("the competition views match their TypeScript shapes", () => {
     desk.navigateTo("playoffs");
     const playoffs = desk.read("playoffsView");
     expect(membersOf(playoffs)).toEqual(
-      keysOf<PlayoffsView>({ header: true, contextBar: true, blocks: true, panel: true }),
+      keysOf<PlayoffsView>({
+        header: true,
+        contextBar: true,
+        printLabel: true,
+        blocks: true,
+        panel: true,
+      }),
     );
     expect(membersOf(playoffs.header)).toEqual(
       keysOf<PlayoffsView["header"]>({
@@ -269,6 +277,26 @@ describe("the competition views match their TypeScript shapes", () => {
         boxText: true,
         score: true,
       }),
+    );
+
+    desk.navigateTo("podiums");
+    const podiums = desk.read("podiumsView");
+    expect(membersOf(podiums)).toEqual(
+      keysOf<PodiumsView>({
+        heading: true,
+        printLabel: true,
+        makingText: true,
+        counts: true,
+        blocks: true,
+        panel: true,
+      }),
+    );
+    expect(membersOf(podiums.counts[0])).toEqual(["label", "value"]);
+    expect(membersOf(podiums.blocks[0])).toEqual(
+      keysOf<PodiumBlockView>({ divisionId: true, heading: true, status: true, places: true }),
+    );
+    expect(membersOf(podiums.blocks[0]?.places[0])).toEqual(
+      keysOf<PodiumPlaceView>({ place: true, label: true, state: true, teamId: true, text: true }),
     );
   });
 
@@ -372,6 +400,7 @@ describe("the setup views and the frame's views match their TypeScript shapes", 
         cards: true,
         nextButton: true,
         importLabel: true,
+        listHeading: true,
         firstDivision: true,
       }),
     );
@@ -384,6 +413,7 @@ describe("the setup views and the frame's views match their TypeScript shapes", 
         teamCount: true,
         teamCountText: true,
         current: true,
+        poolAdvice: true,
         settings: true,
       }),
     );
@@ -413,6 +443,8 @@ describe("the setup views and the frame's views match their TypeScript shapes", 
         emptyPanel: true,
         importLabel: true,
         addFirstLabel: true,
+        addInAll: true,
+        moveHint: true,
         groups: true,
         count: true,
         rows: true,

@@ -6,7 +6,7 @@
 import type { Tournament } from "./records";
 import type { DownloadFile } from "./files";
 import type { HomeCard } from "./views/home_cards_view";
-import type { ImportReview } from "./views/import_review";
+import type { ImportDialogView, ImportDialogViewArgs, ImportReview } from "./views/import_review";
 import type { PlayoffDrafts, PlayoffSide, PlayoffsView } from "./views/playoffs_view";
 import type { PoolsView } from "./views/pools_view";
 import type { ResultsView } from "./views/results_view";
@@ -19,6 +19,7 @@ import type { ContextBarView } from "./views/context_bar_view";
 import type { Heading } from "./views/heading_view";
 import type { StandingsView } from "./views/standings_view";
 import type { CourtsView } from "./views/courts_view";
+import type { PodiumsView } from "./views/podiums_view";
 
 /** Arguments as they cross to the core: a JSON object. */
 export type DeskArgs = Record<string, unknown>;
@@ -52,6 +53,8 @@ export interface SetupSentences {
   deleteFailed: string;
   sheetsFailed: string;
   scheduleFailed: string;
+  resultsFailed: string;
+  bracketsFailed: string;
   /** Both windows' changes were kept. */
   bothKept: string;
   /** This window's change no longer applied; the other window's version is kept. */
@@ -102,6 +105,11 @@ export interface Commands {
     { name: string; date: string; location?: string; courts: string | number },
     { tournament: Tournament }
   >;
+  /** What keeps the create form from making a tournament, said next to that field; null when none. */
+  createFormProblem: Command<
+    { name: string; courts: string | number },
+    { field: "name" | "courts"; message: string } | null
+  >;
   openCreated: Command<{ tournament: Tournament }>;
   restoreBackup: Command<{ text: string }, { tournament: Tournament }>;
   openRestored: Command<{ tournament: Tournament }>;
@@ -111,6 +119,8 @@ export interface Commands {
   renameDivision: Command<{ divisionId: string; name: string }>;
   /** The value as typed (text) or as a number. */
   changeDivisionSetting: Command<{ field: string; value: string | number }>;
+  /** The division's pools and rounds become its pool advice's suggestion. */
+  applyPoolAdvice: Command<{ divisionId: string }>;
   deleteDivision: Command<{ divisionId: string }>;
   addTeam: Command<{ name: string }>;
   renameTeam: Command<{ teamId: string; name: string }>;
@@ -123,8 +133,14 @@ export interface Commands {
   divisions: Command<None, DivisionsView | undefined>;
   teams: Command<None, TeamsView | undefined>;
   moveTeamToPool: Command<{ teamId: string; poolId: string }>;
-  savePoolScore: Command<
+  /** One keystroke in a pool score box: the draft changes, nothing is saved. */
+  typePoolScore: Command<
     { matchId: string; side: SideName; text: string },
+    { matchId: string; draft: PoolDraft }
+  >;
+  /** Saves the match's draft when it is a whole, valid pair; `side`/`text` edit it first. */
+  savePoolScore: Command<
+    { matchId: string; side?: SideName; text?: string },
     { matchId: string; draft: PoolDraft }
   >;
   /** `completed`: the operator left the box or pressed Enter; the change saves. */
@@ -139,10 +155,12 @@ export interface Commands {
   resultsView: Command<{ round: string; limit?: number }, ResultsView>;
   standingsView: Command<None, StandingsView>;
   playoffsView: Command<None, PlayoffsView>;
+  podiumsView: Command<None, PodiumsView>;
   poolDrafts: Command<None, Record<string, PoolDraft>>;
   dropPoolDraft: Command<{ matchId: string }>;
   sheetsView: Command<{ round: string; limit?: number }, SheetsView>;
   commitImportReview: Command<{ review: ImportReview }>;
+  importDialogView: Command<ImportDialogViewArgs, ImportDialogView>;
   openNextPrerequisite: Command<None>;
   /** The Court desk at the instant passed as `now`. */
   courtsView: Command<None, CourtsView>;
@@ -180,6 +198,7 @@ export const COMMAND_NAMES = [
   "reviewPools",
   "reviewSchedule",
   "createTournament",
+  "createFormProblem",
   "openCreated",
   "restoreBackup",
   "openRestored",
@@ -188,6 +207,7 @@ export const COMMAND_NAMES = [
   "addDivision",
   "renameDivision",
   "changeDivisionSetting",
+  "applyPoolAdvice",
   "deleteDivision",
   "addTeam",
   "renameTeam",
@@ -200,6 +220,7 @@ export const COMMAND_NAMES = [
   "divisions",
   "teams",
   "moveTeamToPool",
+  "typePoolScore",
   "savePoolScore",
   "setCourtCount",
   "setScheduleDisplay",
@@ -208,10 +229,12 @@ export const COMMAND_NAMES = [
   "resultsView",
   "standingsView",
   "playoffsView",
+  "podiumsView",
   "poolDrafts",
   "dropPoolDraft",
   "sheetsView",
   "commitImportReview",
+  "importDialogView",
   "openNextPrerequisite",
   "courtsView",
   "sendNextReady",

@@ -1,26 +1,10 @@
 // The score sheets screen's view and its export, on the real core: the PDF
 // offered is opened with pdf.js (the web edition's own reader) and holds
 // exactly the listed matches, in order.
-import { getDocument } from "pdfjs-dist/legacy/build/pdf.mjs";
 import { beforeAll, describe, expect, it } from "vitest";
 import { loadCore, type Core } from "../core/core";
-import type { DownloadFile } from "../core/files";
+import { pdfBytes, pdfText } from "../testing/pdfText";
 import { deskWithTeams } from "../testing/testDesk";
-
-// pdf.js expects Promise.withResolvers, which node 20 lacks.
-if (!("withResolvers" in Promise)) {
-  Object.assign(Promise, {
-    withResolvers<T>() {
-      let resolve!: (value: T) => void;
-      let reject!: (reason: unknown) => void;
-      const promise = new Promise<T>((yes, no) => {
-        resolve = yes;
-        reject = no;
-      });
-      return { promise, resolve, reject };
-    },
-  });
-}
 
 let core: Core;
 beforeAll(async () => {
@@ -36,24 +20,6 @@ async function scheduled(teams: string[]) {
   await desk.idle();
   desk.navigateTo("sheets");
   return { desk, downloads };
-}
-
-/** Every page's text items joined, page by page. */
-async function pdfText(bytes: Uint8Array): Promise<string[]> {
-  const task = getDocument({ data: bytes.slice(), useSystemFonts: false });
-  const pdf = await task.promise;
-  const pages: string[] = [];
-  for (let n = 1; n <= pdf.numPages; n++) {
-    const content = await (await pdf.getPage(n)).getTextContent();
-    pages.push(content.items.map((item) => ("str" in item ? item.str : "")).join(" "));
-  }
-  await task.destroy();
-  return pages;
-}
-
-function pdfBytes(file: DownloadFile | undefined): Uint8Array {
-  if (!file || !("bytes" in file)) throw new Error("no PDF was offered");
-  return file.bytes;
 }
 
 describe("score sheets", () => {

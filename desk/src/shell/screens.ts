@@ -12,6 +12,7 @@ import ResultsScreen from "../results/ResultsScreen.svelte";
 import ScoreSheetsScreen from "../sheets/ScoreSheetsScreen.svelte";
 import StandingsScreen from "../standings/StandingsScreen.svelte";
 import PlayoffsScreen from "../playoffs/PlayoffsScreen.svelte";
+import PodiumsScreen from "../podiums/PodiumsScreen.svelte";
 import ExportScreen from "../backup/ExportScreen.svelte";
 
 export interface ScreenProps {
@@ -30,5 +31,6 @@ export const SECTION_SCREENS: Partial<Record<string, Component<ScreenProps>>> = 
   results: ResultsScreen,
   standings: StandingsScreen,
   playoffs: PlayoffsScreen,
+  podiums: PodiumsScreen,
   export: ExportScreen,
 };

@@ -12,6 +12,7 @@ export type SectionId =
   | "results"
   | "standings"
   | "playoffs"
+  | "podiums"
   | "export";
 
 export interface Section {
@@ -32,6 +33,7 @@ export const SECTIONS: readonly Section[] = [
   { id: "results", label: "Enter results", icon: "✓" },
   { id: "standings", label: "Standings", icon: "↗" },
   { id: "playoffs", label: "Playoffs", icon: "◇" },
+  { id: "podiums", label: "Final results", icon: "★" },
   { id: "export", label: "Export", icon: "↧" },
 ];
 

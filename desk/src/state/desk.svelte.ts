@@ -386,6 +386,16 @@ export class Desk {
     return this.documents.schedule();
   }
 
+  /** The final results of every division, downloaded as a PDF. */
+  exportResultsPdf(): Promise<void> {
+    return this.documents.results();
+  }
+
+  /** The brackets of the divisions in view, downloaded as a PDF. */
+  exportBracketsPdf(): Promise<void> {
+    return this.documents.brackets();
+  }
+
   /** The document being made ("scoreSheetsPdf", "schedulePdf"), or "" when none. */
   get makingDocument(): string {
     return this.documents.making;

@@ -1,5 +1,5 @@
-// The documents a desk makes of its open tournament (the score sheets and the
-// pool play schedule as PDFs): one at a time, with `making` set meanwhile, in
+// The documents a desk makes of its open tournament (the score sheets, the
+// pool play schedule, the final results and the brackets as PDFs): one at a time, with `making` set meanwhile, in
 // the documents worker where the platform has one, otherwise on the window's
 // own session after the working state has been drawn.
 import type { SetupSentences } from "../core/commands";
@@ -21,7 +21,7 @@ function nextFrame(): Promise<void> {
 }
 
 export class DeskDocuments {
-  /** The document being made ("scoreSheetsPdf", "schedulePdf"), or "" when none. */
+  /** The document being made ("scoreSheetsPdf", "schedulePdf", …), or "" when none. */
   making = $state("");
   readonly #session: DeskSession;
   readonly #reader: ViewReader;
@@ -53,6 +53,16 @@ export class DeskDocuments {
   /** The pool play schedule of the divisions in view, downloaded as a PDF. */
   schedule(): Promise<void> {
     return this.#export("schedulePdf", {}, this.#sentences.scheduleFailed);
+  }
+
+  /** The final results of every division, downloaded as a PDF. */
+  results(): Promise<void> {
+    return this.#export("resultsPdf", {}, this.#sentences.resultsFailed);
+  }
+
+  /** The brackets of the divisions in view, downloaded as a PDF. */
+  brackets(): Promise<void> {
+    return this.#export("bracketsPdf", {}, this.#sentences.bracketsFailed);
   }
 
   async #export(name: string, args: DeskArgs, fallback: string): Promise<void> {
