@@ -27,7 +27,8 @@ std::vector<TeamRow> teamRows(const Tournament& t, const std::string& divisionId
     const std::string name = team.name.value_or("");
     rows.push_back(TeamRow{*team.id, twoDigitPosition(rows.size() + 1), name,
                            teamPoolName(t, *team.id), poolVisible, divisionId,
-                           "Move " + name + " to division"});
+                           "Move " + name + " to division", team.checkedInAt.has_value(),
+                           name + " is here"});
   }
   return rows;
 }
@@ -62,6 +63,8 @@ void writeRows(JsonWriter& w, std::string_view key, const std::vector<TeamRow>& 
     flagField(w, "poolVisible", row.poolVisible);
     textField(w, "divisionId", row.divisionId);
     textField(w, "moveLabel", row.moveLabel);
+    flagField(w, "present", row.present);
+    textField(w, "presentLabel", row.presentLabel);
     w.endObject();
   }
   w.endArray();

@@ -22,7 +22,9 @@ struct TeamRow {
   std::string poolName;      // "Not assigned" without a pool
   bool poolVisible = false;  // the division has pools
   std::string divisionId;
-  std::string moveLabel;  // "Move <name> to division"
+  std::string moveLabel;     // "Move <name> to division"
+  bool present = false;      // checked in
+  std::string presentLabel;  // "<name> is here", the check-in toggle's name
 };
 
 // One division's rows in all-divisions mode.

@@ -71,7 +71,7 @@ describe("the court board of the desktop program", () => {
       const board = handles.find((h) => h !== desk);
       // Asking again, from the menu or the button, shows the same window.
       await session.run(OPEN_BOARD);
-      await press(session, "Schedule");
+      await press(session, "Court desk");
       await press(session, "Open court board");
       await new Promise((done) => setTimeout(done, 500));
       assert.equal((await session.windowHandles()).length, 2);

@@ -82,7 +82,7 @@ describe("the court board of the web edition", () => {
     sessions.push(session);
     const { page: desk, context, problems } = session;
     const record = await restoreDay(desk, 8);
-    await sidebar(desk, "Schedule").click();
+    await sidebar(desk, "Court desk").click();
     const [board] = await Promise.all([
       context.waitForEvent("page"),
       desk.getByRole("button", { name: "Open court board" }).click(),

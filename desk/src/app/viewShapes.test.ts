@@ -473,6 +473,8 @@ describe("the setup views and the frame's views match their TypeScript shapes", 
       poolVisible: true,
       divisionId: true,
       moveLabel: true,
+      present: true,
+      presentLabel: true,
     });
     expect(membersOf(teams?.rows[0])).toEqual(row);
     expect(membersOf(teams?.moveOptions[0])).toEqual(option);

@@ -7,6 +7,7 @@ import DivisionsScreen from "../setup/DivisionsScreen.svelte";
 import TeamsScreen from "../setup/TeamsScreen.svelte";
 import PoolsScreen from "../pools/PoolsScreen.svelte";
 import ScheduleScreen from "../schedule/ScheduleScreen.svelte";
+import CourtsScreen from "../courts/CourtsScreen.svelte";
 import ResultsScreen from "../results/ResultsScreen.svelte";
 import ScoreSheetsScreen from "../sheets/ScoreSheetsScreen.svelte";
 import StandingsScreen from "../standings/StandingsScreen.svelte";
@@ -25,6 +26,7 @@ export const SECTION_SCREENS: Partial<Record<string, Component<ScreenProps>>> = 
   teams: TeamsScreen,
   pools: PoolsScreen,
   schedule: ScheduleScreen,
+  courts: CourtsScreen,
   sheets: ScoreSheetsScreen,
   results: ResultsScreen,
   standings: StandingsScreen,

@@ -7,6 +7,7 @@ export type SectionId =
   | "teams"
   | "pools"
   | "schedule"
+  | "courts"
   | "sheets"
   | "results"
   | "standings"
@@ -27,6 +28,7 @@ export const SECTIONS: readonly Section[] = [
   { id: "teams", label: "Teams", icon: "♧" },
   { id: "pools", label: "Pools", icon: "◈" },
   { id: "schedule", label: "Schedule", icon: "◷" },
+  { id: "courts", label: "Court desk", icon: "▦" },
   { id: "sheets", label: "Score sheets", icon: "▤" },
   { id: "results", label: "Enter results", icon: "✓" },
   { id: "standings", label: "Standings", icon: "↗" },

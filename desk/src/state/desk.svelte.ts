@@ -67,6 +67,7 @@ export class Desk {
 
   /** The two-step deletion of the open tournament. */
   readonly deleteArm = new DeleteArm();
+
   resultRound = $state("all");
   sheetRound = $state("all");
 
@@ -137,6 +138,11 @@ export class Desk {
   /** The open tournament's id, or "" when none is open. */
   get openId(): string {
     return this.#openId;
+  }
+
+  /** The current instant from the desk's clock port, in milliseconds. */
+  now(): number {
+    return this.#ports.now();
   }
 
   /** Today's date as the create form fills it in ("2025-05-03"). */
@@ -219,15 +225,18 @@ export class Desk {
 
   // The command's question first, when it has one; null when the operator said no.
   #ask(name: CommandName, args: DeskArgs): DeskAnswer | null {
-    const question = this.#session.question(name, args);
+    // The question is worked out at the instant of the command (a re-plan's
+    // preview from now).
+    const withNow = { now: this.#ports.now(), ...args };
+    const question = this.#session.question(name, withNow);
     if (question !== null && !this.#ports.confirm(question)) return null;
-    return this.#perform(name, args);
+    return this.#perform(name, withNow);
   }
 
   #perform(name: CommandName, args: DeskArgs): DeskAnswer {
     const filter = this.#view.divisionFilter;
     const place = { section: this.#view.section, divisionFilter: filter };
-    const withNow = { now: this.#ports.now(), ...args };
+    const withNow = "now" in args ? args : { now: this.#ports.now(), ...args };
     const answer = this.#session.send(name, withNow);
     this.#view = answer.view;
     if (answer.view.divisionFilter !== filter) this.#resetRounds();

@@ -10,6 +10,10 @@ export interface TeamRowView {
   poolVisible: boolean;
   divisionId: string;
   moveLabel: string;
+  /** The team is checked in. */
+  present: boolean;
+  /** The check-in toggle's accessible name: "{team} is here". */
+  presentLabel: string;
 }
 
 export interface TeamGroupView {
