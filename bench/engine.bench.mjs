@@ -11,12 +11,19 @@
 // column is that whole cost, what the desk pays per command, with no native
 // counterpart.
 //
+// Then the live day, on the record halfway through it (bench/live-halfway.mjs,
+// as bench/engine_bench.cc's live fixture): the Court desk's view (ready
+// queue and projected finish) and the re-plan from now, computed in full by
+// the question asked before it; compare them with BM_SessionCourtsView and
+// BM_ReplanFromNow.
+//
 // Usage: node bench/engine.bench.mjs [tournament.json] [--runs N] [--warmup N]
 
 import { existsSync, readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { performance } from "node:perf_hooks";
 import { fileURLToPath, pathToFileURL } from "node:url";
+import { halfway } from "./live-halfway.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 // KOVARRA_BENCH_CORE_DIR points at another build of the module (to compare two).
@@ -114,3 +121,29 @@ for (const [label, command] of rows) {
   );
 }
 console.log("(with JSON.parse: median ms of the run and the desk's JSON.parse of its answer)");
+
+// The live day: one session opened on the record halfway through its day,
+// on the Court desk, every command given that day's instant.
+{
+  const { record, now } = halfway(JSON.parse(JSON.stringify(envelope.tournament)));
+  const session = new core.Session();
+  check("open", session.run("open", JSON.stringify({ tournament: record })));
+  session.run("navigateTo", JSON.stringify({ section: "courts" }));
+  const args = JSON.stringify({ now });
+  check("courtsView", session.run("courtsView", args));
+  const preview = session.question("replanFromNow", args);
+  if (!preview) throw new Error("replanFromNow: the re-plan moves nothing");
+  const live = [
+    ["courtsView (ready queue, projected finish)", () => session.run("courtsView", args)],
+    ["replanFromNow question (the whole re-plan)", () => session.question("replanFromNow", args)],
+  ];
+  console.log(`\nThe live day: ${record.matches.length} matches, ${record.courtCount} courts`);
+  console.log("WebAssembly live-day command                median ms   p90 ms   CPU ms/run");
+  for (const [label, run] of live) {
+    const { median, p90, cpu } = time(run, chosen);
+    console.log(
+      `${label.padEnd(41)} ${median.toFixed(2).padStart(9)} ${p90.toFixed(2).padStart(8)} ${cpu.toFixed(2).padStart(12)}`,
+    );
+  }
+  session.delete();
+}

@@ -33,12 +33,12 @@ import { fileURLToPath, pathToFileURL } from "node:url";
 import { launchBrowser, openPage, startSite } from "../../e2e/web/harness.mjs";
 import { installClock } from "../../e2e/web/fixtures/live-morning.mjs";
 import { installInstruments } from "./instruments.mjs";
+import { halfway } from "../live-halfway.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const generated = join(here, "..", "..", "desk", "src", "core", "generated");
 const STORAGE_KEY = "kovarra:tournaments";
 const WAIT_MS = 60000;
-const MINUTE = 60000;
 const IDLE_SECONDS = 60;
 
 function options(argv) {
@@ -63,40 +63,6 @@ async function loadCore() {
 function value(outcome) {
   if (!outcome.ok) throw new Error(outcome.error);
   return outcome.value;
-}
-
-const instant = (millis) => new Date(millis).toISOString();
-
-/**
- * The record halfway through its day: the first half of its matches in
- * planned order decided (each result in at its planned start + 15 minutes),
- * the rest to play, the next 24 on court since their planned start, and the
- * instant five minutes after that.
- */
-function halfway(record) {
-  const order = [...record.matches].sort(
-    (a, b) =>
-      a.scheduledStartTime.localeCompare(b.scheduledStartTime) || a.courtNumber - b.courtNumber,
-  );
-  const half = Math.floor(order.length / 2);
-  const onCourt = order.slice(half, half + record.courtCount);
-  const start = Date.parse(onCourt[0].scheduledStartTime);
-  order.forEach((match, position) => {
-    const planned = Date.parse(match.scheduledStartTime);
-    if (position < half) {
-      match.resultAt = instant(planned + 15 * MINUTE);
-      return;
-    }
-    match.status = "scheduled";
-    delete match.scoreA;
-    delete match.scoreB;
-  });
-  for (const match of onCourt) {
-    match.liveCourtNumber = match.courtNumber;
-    match.calledAt = instant(start - 2 * MINUTE);
-    match.onCourtAt = instant(start);
-  }
-  return { record, now: start + 5 * MINUTE };
 }
 
 async function prepare(input) {
