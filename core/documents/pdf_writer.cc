@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/documents/zlib_codec.h"
+#include "core/documents/zlib_deflate.h"
 #include "core/text/utf8.h"
 
 namespace kovarra {
@@ -297,6 +297,7 @@ std::string PdfDocument::serialize() const {
   const std::size_t firstPage = firstFont + fonts_.size() * kFontObjects;
   const std::size_t objectCount = firstPage + pages_.size() * 2;
   std::vector<std::size_t> offsets(objectCount, 0);
+  ZlibDeflater deflater;
   std::string out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
   out.reserve(64 * 1024);
   auto begin = [&](std::size_t id) {
@@ -363,8 +364,8 @@ std::string PdfDocument::serialize() const {
            ">>\nendobj\n";
     stream(id + 3, "/Filter /FlateDecode /Length1 " + std::to_string(font.fileLength),
            font.fileStream);
-    stream(id + 4, "/Filter /FlateDecode", zlibDeflate(toUnicodeCMap(codes.texts)));
-    stream(id + 5, "/Filter /FlateDecode", zlibDeflate(codeGlyphMap(codes.glyphs)));
+    stream(id + 4, "/Filter /FlateDecode", deflater.deflate(toUnicodeCMap(codes.texts)));
+    stream(id + 5, "/Filter /FlateDecode", deflater.deflate(codeGlyphMap(codes.glyphs)));
   }
 
   for (std::size_t p = 0; p < pages_.size(); ++p) {
@@ -377,7 +378,7 @@ std::string PdfDocument::serialize() const {
     appendPdfNumber(out, page.height);
     out += "] /Resources 4 0 R /Contents " + ref(id + 1) + ">>\nendobj\n";
     if (compressContent_) {
-      stream(id + 1, "/Filter /FlateDecode", zlibDeflate(page.content));
+      stream(id + 1, "/Filter /FlateDecode", deflater.deflate(page.content));
     } else {
       stream(id + 1, "", page.content);
     }
