@@ -38,6 +38,20 @@ TEST(PdfWriter, PathDataOtherThanMoveLineCurveCloseFails) {
   EXPECT_FALSE(document.drawPath(page, "M 1", 0, 100, {}, {}, 1).ok());
 }
 
+TEST(PdfWriter, PathNumbersReadInEveryFormStrtodReads) {
+  // Plain decimals, and the forms only strtod reads: exponents, a bare
+  // fraction, a trailing point, hexadecimal, more digits than a double holds.
+  PdfDocument document;
+  PdfPage& page = document.addPage(100, 100);
+  ASSERT_TRUE(document
+                  .drawPath(page, "M 1.25 -2 L 1e1 .5 L 3. 0x10 L 0.1234567890123456789 -0 Z", 10,
+                            100, {}, {}, 1)
+                  .ok());
+  const std::size_t ops = page.content.find(" w\n") + 3;
+  EXPECT_EQ(page.content.substr(ops, page.content.find("B\n") - ops),
+            "11.25 102 m\n20 99.5 l\n13 84 l\n10.1235 100 l\nh\n");
+}
+
 TEST(PdfWriter, CrossReferenceOffsetsPointAtTheirObjects) {
   PdfDocument document;
   document.setTitle("Spring Open score sheets");
