@@ -267,27 +267,30 @@ Status PdfDocument::drawText(PdfPage& page, std::string_view text, double x, dou
                              double size, PdfColor color) {
   const FontFace& face = font.program->face;
   FontCodes& codes = codes_[static_cast<std::size_t>(font.index)];
-  std::string hex;
-  hex.reserve(text.size() * 4);
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const char32_t cp = nextCodePoint(text, pos);
-    const std::uint16_t glyph = face.glyphOf(cp);
-    if (glyph == 0) return Failure{std::string(kMissingGlyph)};
-    const std::uint16_t code = codeFor(codes, cp, glyph);
-    if (code == 0) return Failure{std::string(kMissingGlyph)};
-    for (int shift = 12; shift >= 0; shift -= 4) hex.push_back(kHex[(code >> shift) & 0xF]);
-  }
+  // Written straight into the page; taken back when a character fails.
   std::string& out = page.content;
+  const std::size_t start = out.size();
   out += "BT\n/F";
-  out += std::to_string(font.index + 1);
+  appendWhole(out, static_cast<unsigned long long>(font.index) + 1);
   out += ' ';
   appendPdfNumber(out, size);
   out += " Tf\n";
   appendColor(out, color, "rg");
   appendPoint(out, x, y, "Td");
   out += '<';
-  out += hex;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const char32_t cp = nextCodePoint(text, pos);
+    const std::uint16_t glyph = face.glyphOf(cp);
+    const std::uint16_t code = glyph == 0 ? 0 : codeFor(codes, cp, glyph);
+    if (code == 0) {
+      out.resize(start);
+      return Failure{std::string(kMissingGlyph)};
+    }
+    const char hex[4] = {kHex[code >> 12], kHex[(code >> 8) & 0xF], kHex[(code >> 4) & 0xF],
+                         kHex[code & 0xF]};
+    out.append(hex, 4);
+  }
   out += "> Tj\nET\n";
   return {};
 }

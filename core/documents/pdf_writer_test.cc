@@ -30,6 +30,18 @@ TEST(PdfWriter, MeasuresFromTheFacesOwnAdvances) {
   EXPECT_FALSE(PdfDocument::measureText(font, "日本", 16).ok());
 }
 
+TEST(PdfWriter, TextWithACharacterTheFaceLacksDrawsNothing) {
+  PdfDocument document;
+  PdfFont font =
+      document.embedFont(testFonts().faces[static_cast<std::size_t>(FontRole::monoBold)]);
+  PdfPage& page = document.addPage(612, 792);
+  ASSERT_TRUE(document.drawText(page, "Court", 10, 10, font, 12, {}).ok());
+  const std::string before = page.content;
+  EXPECT_FALSE(document.drawText(page, "Court \u65e5", 10, 30, font, 12, {}).ok());
+  EXPECT_EQ(page.content, before);
+  EXPECT_EQ(before, "BT\n/F1 12 Tf\n0 0 0 rg\n10 10 Td\n<00010002000300040005> Tj\nET\n");
+}
+
 TEST(PdfWriter, PathDataOtherThanMoveLineCurveCloseFails) {
   PdfDocument document;
   PdfPage& page = document.addPage(100, 100);
