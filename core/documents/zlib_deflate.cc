@@ -110,26 +110,28 @@ int matchLength(const unsigned char* a, const unsigned char* b, int limit) {
   return k;
 }
 
-// Bits out in order, whole bytes at a time.
+// Bits out in order, four whole bytes at a time, into room made beforehand
+// (`at` never passes the end the caller sized for).
 class BitWriter {
  public:
-  explicit BitWriter(std::string& out) : out_(out) {}
-  void add(Code code) {
+  explicit BitWriter(char* at) : at_(at) {}
+  [[gnu::always_inline]] void add(Code code) {
     bits_ |= static_cast<std::uint64_t>(code.bits) << count_;
     count_ += code.length;
     if (count_ >= 32) {
-      for (int b = 0; b < 4; ++b, bits_ >>= 8) out_.push_back(static_cast<char>(bits_ & 0xFF));
+      for (int b = 0; b < 4; ++b, bits_ >>= 8) *at_++ = static_cast<char>(bits_ & 0xFF);
       count_ -= 32;
     }
   }
-  // Pads the last byte with zero bits.
-  void finish() {
-    for (; count_ > 0; count_ -= 8, bits_ >>= 8) out_.push_back(static_cast<char>(bits_ & 0xFF));
+  // Pads the last byte with zero bits; answers the end of what was written.
+  char* finish() {
+    for (; count_ > 0; count_ -= 8, bits_ >>= 8) *at_++ = static_cast<char>(bits_ & 0xFF);
     count_ = 0;
+    return at_;
   }
 
  private:
-  std::string& out_;
+  char* at_;
   std::uint64_t bits_ = 0;
   int count_ = 0;
 };
@@ -166,11 +168,11 @@ std::string ZlibDeflater::deflate(std::string_view bytes) {
     return b;
   };
 
-  std::string out;
-  out.reserve(bytes.size() / 2 + 64);
-  out.push_back(0x78);  // a 32K window
-  out.push_back(0x5E);
-  BitWriter bits(out);
+  // No code is longer than nine bits, the block's start and end take ten.
+  std::string out(2 + (bytes.size() * 9 + 10) / 8 + 8, '\0');
+  out[0] = 0x78;  // a 32K window
+  out[1] = 0x5E;
+  BitWriter bits(out.data() + 2);
   bits.add({1, 1});  // the last block
   bits.add({1, 2});  // of fixed codes
   int i = 0;
@@ -228,7 +230,7 @@ std::string ZlibDeflater::deflate(std::string_view bytes) {
   }
   for (; i < n; ++i) bits.add(kFixedCodes[data[i]]);
   bits.add(kFixedCodes[256]);  // the end of the block
-  bits.finish();
+  out.resize(static_cast<std::size_t>(bits.finish() - out.data()));
 
   // Stored blocks instead where the codes came out larger.
   const std::size_t storedSize =
