@@ -3,8 +3,10 @@
 // WebAssembly core's score sheets (every scheduled match, two to a page) and
 // pool play schedule (every division), and pdf-lib with @pdf-lib/fontkit
 // drawing the same score sheets with the same five faces embedded whole.
-// Prints the median and 90th percentile time of each and the size of the
-// file each makes.
+// Then the documents of the day's end on the same event with every division
+// playing off 24 teams (48 brackets of 32 places, one page each): the
+// printed brackets and the final results. Prints the median and 90th
+// percentile time of each and the size of the file each makes.
 //
 // Usage: node bench/documents.bench.mjs [tournament.json] [--runs N] [--warmup N]
 
@@ -187,11 +189,27 @@ const sheets = view.cards.map((card) => ({
   footer: card.footer.replace(" — ", " - ").replace(" · Round ", " - Round "),
 }));
 
-const made = (name, args) => () => {
-  const answer = session.document(name, JSON.stringify(args));
-  if (answer.error) throw new Error(answer.error);
-  return answer.bytes;
+// The same event with its brackets built: 24 playoff teams per division.
+const playoffs = new core.Session();
+const withPlayoffs = {
+  ...envelope.tournament,
+  divisions: envelope.tournament.divisions.map((d) => ({ ...d, playoffTeamCount: 24 })),
 };
+if (JSON.parse(playoffs.run("open", JSON.stringify({ tournament: withPlayoffs }))).error)
+  throw new Error("could not open the event with playoffs");
+playoffs.run("navigateTo", JSON.stringify({ section: "playoffs" }));
+const built = JSON.parse(playoffs.run("generateBrackets", "{}"));
+if (built.error) throw new Error(built.error);
+playoffs.loadDocumentFonts(pack);
+const divisionCount = withPlayoffs.divisions.length;
+
+const made =
+  (name, args, from = session) =>
+  () => {
+    const answer = from.document(name, JSON.stringify(args));
+    if (answer.error) throw new Error(answer.error);
+    return answer.bytes;
+  };
 const rows = [
   [`core (wasm): score sheets, ${sheets.length} sheets`, made("scoreSheetsPdf", { round: "all" })],
   [
@@ -199,6 +217,8 @@ const rows = [
     () => pdfLibScoreSheets(sheets, `${envelope.tournament.name} score sheets`),
   ],
   ["core (wasm): schedule, every division", made("schedulePdf", {})],
+  [`core (wasm): brackets, ${divisionCount} of 32 places`, made("bracketsPdf", {}, playoffs)],
+  [`core (wasm): final results, ${divisionCount} divisions`, made("resultsPdf", {}, playoffs)],
 ];
 
 console.log(
@@ -222,3 +242,4 @@ console.log(
 if (skippedFaces > 0)
   console.log(`pdf-lib could not embed ${skippedFaces} of the 5 faces (see pdfLibScoreSheets)`);
 session.delete();
+playoffs.delete();

@@ -2,11 +2,14 @@
 // every scheduled match (3,456 matches, 1,728 pages on the benchmark record)
 // and the pool play schedule of every division, made from the open
 // tournament as the desk makes them, and 36 sheets with one team's name
-// 10,000 and 100,000 characters long. Prints each document's size with its
+// 10,000 and 100,000 characters long; then, with every division playing off
+// 24 teams, the printed brackets (48 trees of 32 places) and the final
+// results. Prints each document's size with its
 // page contents compressed and stored plainly. The input is
 // bench/fixtures/large-tournament.json, or the first argument.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -15,12 +18,16 @@
 #include <string>
 #include <vector>
 
+#include "core/documents/bracket_sheet.h"
 #include "core/documents/document_fonts.h"
 #include "core/documents/pool_schedule.h"
+#include "core/documents/results_sheet.h"
 #include "core/documents/score_sheets.h"
 #include "core/operations/desk_session.h"
+#include "core/operations/final_documents.h"
 #include "core/operations/schedule_document.h"
 #include "core/operations/score_sheets_view.h"
+#include "core/operations/session_commands.h"
 #include "core/storage/tournament_export.h"
 
 namespace {
@@ -50,6 +57,29 @@ DeskSession& session() {
     DeskSession opened(DeskEnvironment{});
     (void)opened.open(std::move(read).value());
     opened.navigateTo("sheets");
+    return opened;
+  }();
+  return s;
+}
+
+// The benchmark record with 24 playoff teams in every division and their
+// brackets built, on the playoffs screen in all-divisions mode.
+DeskSession& playoffSession() {
+  static DeskSession s = [] {
+    Result<Tournament> read = parseTournamentExport(readFile(fixturePath()));
+    if (!read) std::exit(1);
+    Tournament t = std::move(read).value();
+    for (Division& d : t.divisions) d.playoffTeamCount = 24;
+    auto counter = std::make_shared<double>(0);
+    DeskEnvironment env;
+    env.ids.random = [counter] { return std::fmod(*counter += 0.618034, 1.0); };
+    env.ids.nowMillis = 1;
+    env.random = env.ids.random;
+    DeskSession opened(env);
+    (void)opened.open(std::move(t));
+    opened.navigateTo("playoffs");
+    (void)runSessionCommand(opened, "generateBrackets", "{}");
+    if (opened.tournament().playoffMatches.empty()) std::exit(1);
     return opened;
   }();
   return s;
@@ -117,6 +147,29 @@ void BM_ScoreSheetsLongName(benchmark::State& state) {
   }
 }
 
+void BM_Brackets(benchmark::State& state) {
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    Result<std::string> pdf = buildBracketsPdf(fonts(), bracketSheetInput(playoffSession()));
+    bytes = pdf.value().size();
+    benchmark::DoNotOptimize(pdf);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void BM_Results(benchmark::State& state) {
+  const RandomSource noDraw = [] { return 0.0; };
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const Tournament& t = playoffSession().tournament();
+    Result<std::string> pdf =
+        buildResultsPdf(fonts(), resultsSheetInput(t, podiumsView(playoffSession(), noDraw)));
+    bytes = pdf.value().size();
+    benchmark::DoNotOptimize(pdf);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
 BENCHMARK(BM_LoadFonts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScoreSheets)->ArgName("compressed")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Schedule)->ArgName("compressed")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
@@ -126,6 +179,8 @@ BENCHMARK(BM_ScoreSheetsLongName)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Brackets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Results)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

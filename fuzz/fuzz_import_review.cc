@@ -1,9 +1,11 @@
 // Feeds any text to the registration import: the delimited reader with every
-// delimiter (records and packed, which must agree), and the whole review of
-// the text as pasted. Every input must end in records or one of the reader's
-// faults with a line inside the text, and
-// in a review whose only possible error is a finished sentence; every
-// proposed row must point at a row of the source.
+// delimiter (records and packed, which must agree), the whole review of the
+// text as pasted, and the same bytes as a chosen file of each kind (routed by
+// what they are, decoded by their byte-order mark or code page, an archive's
+// directory read). Every input must end in records or one of the reader's
+// faults with a line inside the text, and in a review whose only possible
+// error is a finished sentence; every proposed row must point at a row of
+// the source.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -13,6 +15,7 @@
 #include "core/import/delimited_reader.h"
 #include "core/import/import_inspect.h"
 #include "core/import/import_json.h"
+#include "core/import/zip_directory.h"
 
 namespace {
 
@@ -65,5 +68,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // The review's JSON must read back.
   if (kovarra::importReviewToJson(review).empty()) std::abort();
+
+  for (const char* name : {"teams.csv", "teams.xls", "teams.xlsx", "teams.pdf"}) {
+    const kovarra::ImportFile file{name, "", static_cast<double>(size)};
+    std::optional<kovarra::ImportReview> start = kovarra::inspectImportFileStart(file, text, {});
+    if (!start) continue;  // a reader's turn
+    for (const std::string& e : start->errors) {
+      if (!isSentence(e)) std::abort();
+    }
+    for (const kovarra::ImportReviewRow& row : start->rows) {
+      if (row.source.row < 1) std::abort();
+    }
+  }
+  (void)kovarra::zipUnpackedSize(text);
   return 0;
 }

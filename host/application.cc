@@ -60,6 +60,7 @@ GMenuModel* applicationMenu() {
 
   GMenu* view = g_menu_new();
   appendItem(view, "Full Screen", "win.fullscreen");
+  appendItem(view, "Court board", "win.board");
   g_menu_append_submenu(bar, "View", G_MENU_MODEL(view));
 
   GMenu* window = g_menu_new();
@@ -86,6 +87,8 @@ void startup(GApplication* app, gpointer) {
   const char* quitKeys[] = {"<Control>q", nullptr};
   const char* closeKeys[] = {"<Control>w", nullptr};
   const char* fullscreenKeys[] = {"F11", nullptr};
+  const char* boardKeys[] = {"<Control><Shift>b", nullptr};
+  gtk_application_set_accels_for_action(GTK_APPLICATION(app), "win.board", boardKeys);
   gtk_application_set_accels_for_action(GTK_APPLICATION(app), "app.quit", quitKeys);
   gtk_application_set_accels_for_action(GTK_APPLICATION(app), "win.close", closeKeys);
   gtk_application_set_accels_for_action(GTK_APPLICATION(app), "win.fullscreen", fullscreenKeys);

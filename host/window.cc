@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "host/board_window.h"
 #include "host/closing.h"
 #include "host/downloads.h"
 #include "host/js_value.h"
@@ -126,10 +127,11 @@ gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPoli
   return FALSE;
 }
 
-// One web view's end of the bridge.
+// One web view's end of the bridge; a board's page only reads.
 struct Channel {
   Host* host;
   WebKitWebView* view;
+  bool board = false;
 };
 
 // Runs `script` in the page of every window of the program but `writer`'s
@@ -159,6 +161,23 @@ gboolean bridgeMessage(WebKitUserContentManager*, JSCValue* message,
   Result<BridgeCall> call = read ? readBridgeCall(read.value()) : read.failure();
   if (!call) {
     webkit_script_message_reply_return_error_message(reply, call.error().c_str());
+    return TRUE;
+  }
+  if (call.value().command == kOpenBoardCommand) {
+    Result<std::string> id = boardRequestTournament(call.value().args);
+    if (!id || channel.board) {
+      webkit_script_message_reply_return_error_message(
+          reply, id ? "a board cannot open boards" : id.error().c_str());
+      return TRUE;
+    }
+    showBoardWindow(*channel.host, id.value());
+    JSCValue* done = jsc_value_new_null(jsc_value_get_context(message));
+    webkit_script_message_reply_return_value(reply, done);
+    g_object_unref(done);
+    return TRUE;
+  }
+  if (channel.board && !boardMayRun(call.value().command)) {
+    webkit_script_message_reply_return_error_message(reply, "the court board only reads");
     return TRUE;
   }
   webkit_script_message_reply_ref(reply);
@@ -229,6 +248,15 @@ void toggleMaximized(GSimpleAction*, GVariant*, gpointer data) {
 
 void closeWindow(GSimpleAction*, GVariant*, gpointer data) { gtk_window_close(GTK_WINDOW(data)); }
 
+// The Court board menu item: the desk's page names its open tournament and
+// asks for its board (openBoard.ts).
+void requestBoard(GSimpleAction*, GVariant*, gpointer data) {
+  const std::string script = openBoardRequestScript();
+  webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(data), script.c_str(),
+                                      static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+                                      nullptr, nullptr);
+}
+
 // The window's actions of the application menu (application.cc names them "win.").
 void addWindowActions(GtkWindow* window, WebKitWebView* view) {
   const std::pair<const char*, const char*> editing[] = {
@@ -252,24 +280,22 @@ void addWindowActions(GtkWindow* window, WebKitWebView* view) {
   g_action_map_add_action_entries(G_ACTION_MAP(window), entries, G_N_ELEMENTS(entries), window);
 }
 
-}  // namespace
+// What kind of window a web window is.
+struct WindowRole {
+  const char* title;
+  int width;
+  int height;
+  bool board;
+};
 
-void prepareWebContext(Host& host) {
-  webkit_web_context_register_uri_scheme(host.context, std::string(kScheme).c_str(), answerScheme,
-                                         &host, nullptr);
-  WebKitSecurityManager* security = webkit_web_context_get_security_manager(host.context);
-  webkit_security_manager_register_uri_scheme_as_secure(security, std::string(kScheme).c_str());
-  webkit_security_manager_register_uri_scheme_as_cors_enabled(security,
-                                                              std::string(kScheme).c_str());
-}
-
-WebKitWebView* openMainWindow(Host& host) {
-  GtkWidget* window = gtk_application_window_new(host.application);
-  gtk_widget_set_name(window, std::string(kWindowLabel).c_str());
-  gtk_window_set_title(GTK_WINDOW(window), std::string(kWindowTitle).c_str());
-  gtk_window_set_default_size(GTK_WINDOW(window), kWindowWidth, kWindowHeight);
-  gtk_widget_set_size_request(window, kWindowMinWidth, kWindowMinHeight);
-  gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(window), TRUE);
+// A window of the program holding one web view of its pages, with the
+// bridge, downloads and the window's actions.
+WebKitWebView* openWebWindow(Host& host, const WindowRole& role, GtkWidget*& window) {
+  window = gtk_application_window_new(host.application);
+  gtk_window_set_title(GTK_WINDOW(window), role.title);
+  gtk_window_set_default_size(GTK_WINDOW(window), role.width, role.height);
+  gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(window),
+                                          role.board ? FALSE : TRUE);
 
   WebKitUserContentManager* content = bridgeContent(host);
   WebKitSettings* settings = webkit_settings_new();
@@ -288,7 +314,7 @@ WebKitWebView* openMainWindow(Host& host) {
     g_signal_connect(session, "download-started", G_CALLBACK(downloadStarted), &host);
   }
 
-  auto* channel = new Channel{&host, view};
+  auto* channel = new Channel{&host, view, role.board};
   g_signal_connect_data(
       content, "script-message-with-reply-received::kovarra", G_CALLBACK(bridgeMessage), channel,
       [](gpointer p, GClosure*) { delete static_cast<Channel*>(p); }, GConnectFlags{});
@@ -298,11 +324,69 @@ WebKitWebView* openMainWindow(Host& host) {
 
   gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(view));
   addWindowActions(GTK_WINDOW(window), view);
+  return view;
+}
+
+// A board closed from its page (Escape) closes its window.
+void closeFromPage(WebKitWebView*, gpointer data) { gtk_window_close(GTK_WINDOW(data)); }
+
+struct BoardEntry {
+  Host* host;
+  std::string id;
+};
+
+void boardDestroyed(GtkWidget*, gpointer data) {
+  auto* entry = static_cast<BoardEntry*>(data);
+  entry->host->boards.erase(entry->id);
+  delete entry;
+}
+
+}  // namespace
+
+void prepareWebContext(Host& host) {
+  webkit_web_context_register_uri_scheme(host.context, std::string(kScheme).c_str(), answerScheme,
+                                         &host, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(host.context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, std::string(kScheme).c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security,
+                                                              std::string(kScheme).c_str());
+}
+
+WebKitWebView* openMainWindow(Host& host) {
+  const std::string title(kWindowTitle);
+  GtkWidget* window = nullptr;
+  WebKitWebView* view =
+      openWebWindow(host, {title.c_str(), kWindowWidth, kWindowHeight, false}, window);
+  gtk_widget_set_name(window, std::string(kWindowLabel).c_str());
+  gtk_widget_set_size_request(window, kWindowMinWidth, kWindowMinHeight);
+  GSimpleAction* board = g_simple_action_new("board", nullptr);
+  g_signal_connect(board, "activate", G_CALLBACK(requestBoard), view);
+  g_action_map_add_action(G_ACTION_MAP(window), G_ACTION(board));
+  g_object_unref(board);
   waitForSavesOnClose(GTK_WINDOW(window), view);
   if (!host.automation) webkit_web_view_load_uri(view, std::string(kStartAddress).c_str());
   gtk_window_present(GTK_WINDOW(window));
   gtk_widget_grab_focus(GTK_WIDGET(view));
   return view;
+}
+
+void showBoardWindow(Host& host, const std::string& id) {
+  if (auto found = host.boards.find(id); found != host.boards.end()) {
+    gtk_window_present(found->second);
+    return;
+  }
+  const std::string title(kBoardWindowTitle);
+  GtkWidget* window = nullptr;
+  WebKitWebView* view =
+      openWebWindow(host, {title.c_str(), kBoardWindowWidth, kBoardWindowHeight, true}, window);
+  gtk_widget_set_name(window, "board");
+  host.boards.emplace(id, GTK_WINDOW(window));
+  auto* entry = new BoardEntry{&host, id};
+  g_signal_connect(window, "destroy", G_CALLBACK(boardDestroyed), entry);
+  g_signal_connect(view, "close", G_CALLBACK(closeFromPage), window);
+  g_debug("board: opening %s", boardAddress(id).c_str());
+  webkit_web_view_load_uri(view, boardAddress(id).c_str());
+  gtk_window_present(GTK_WINDOW(window));
 }
 
 }  // namespace kovarra::host

@@ -9,7 +9,9 @@
 #include <webkit/webkit.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "host/embedded_files.h"
 #include "host/worker.h"
@@ -27,6 +29,8 @@ struct Host {
   // Started with --automation: windows are opened by the automation session
   // and the page learns that it is being driven.
   bool automation = false;
+  // The court board window of each tournament that has one.
+  std::map<std::string, GtkWindow*> boards;
 };
 
 // Registers the address scheme as secure and CORS-enabled, answered from the
@@ -37,5 +41,10 @@ void prepareWebContext(Host& host);
 // under automation the automation session navigates it. Returns its web
 // view (owned by the window).
 WebKitWebView* openMainWindow(Host& host);
+
+// Shows the court board window of tournament `id`, opening it when it has
+// none yet (board_window.h): a window of its own, movable to another screen,
+// full screen with F11; closing it leaves the desk as it is.
+void showBoardWindow(Host& host, const std::string& id);
 
 }  // namespace kovarra::host

@@ -117,7 +117,7 @@ async function chooseTimed(page, file, pickingMs = 0) {
   );
   await dialog.getByLabel("Choose file").setInputFiles(file);
   const times = await page.evaluate((wait) => window.kovarraBench.result(wait), WAIT_MS);
-  const count = await dialog.locator("details.card summary .count").innerText();
+  const count = await dialog.locator("details.card summary .count").first().innerText();
   if (count !== String(ROWS)) throw new Error(`the review shows ${count} rows, not ${ROWS}`);
   await dialog.getByRole("button", { name: "Cancel" }).click();
   await dialog.waitFor({ state: "detached" });

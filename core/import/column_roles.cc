@@ -35,8 +35,9 @@ bool isDivisionHeader(std::string_view k) {
   return isOneOf(k, {"division", "class", "category", "bracket", "event", "draw", "flight", "group",
                      "level"}) ||
          prefixThen(k, "division", {"name", "ish", "type"}) ||
-         prefixThen(k, "category", {"name"}) || prefixThen(k, "event", {"division"}) ||
-         prefixThen(k, "skill", {"level"});
+         prefixThen(k, "category", {"name"}) || prefixThen(k, "event", {"division", "name"}) ||
+         prefixThen(k, "skill", {"level"}) ||
+         prefixThen(k, "age", {"group", "bracket", "division", "category", "range"});
 }
 
 bool isTeamHeader(std::string_view k) {
@@ -50,7 +51,7 @@ bool isTeamHeader(std::string_view k) {
 // What may close a participant header: nothing, " first" or " last" (each
 // optionally with " name"), or " name".
 bool isNameTail(std::string_view rest) {
-  if (rest.empty() || rest == " name") return true;
+  if (rest.empty() || rest == " name" || rest == " full name") return true;
   for (std::string_view part : {" first", " last"}) {
     if (rest == part) return true;
     if (rest.starts_with(part) && rest.substr(part.size()) == " name") return true;
@@ -76,8 +77,13 @@ bool isSlotThenTail(std::string_view rest) {
 bool isParticipantHeader(std::string_view k) {
   for (std::string_view base :
        {"player", "participant", "partner", "teammate", "registrant", "person", "name"}) {
-    if (k.starts_with(base) && isSlotThenTail(k.substr(base.size()))) return true;
+    if (!k.starts_with(base)) continue;
+    std::string_view rest = k.substr(base.size());
+    // The possessive as exports write it: "Partner's Name".
+    if (rest.starts_with("'s")) rest.remove_prefix(2);
+    if (isSlotThenTail(rest)) return true;
   }
+  if (prefixThen(k, "full", {"name"})) return true;
   if (k == "captain" || prefixThen(k, "team", {"captain"})) return true;
   if (k.starts_with("team") && k.size() > 4 && isAsciiSpace(k[4]) &&
       isOneOf(k.substr(skipSpaces(k, 4)), {"player", "member"})) {

@@ -40,6 +40,16 @@ TEST(ColumnRole, OrderDecidesOverlaps) {
       {"Emails", std::nullopt},
       {"", std::nullopt},
       {"Ann Lee", std::nullopt},
+      // Headers as registration exports write them.
+      {"Partner's Name", R::Participant},
+      {"Partner\u2019s Name", R::Participant},
+      {"Partner Full Name", R::Participant},
+      {"Full Name", R::Participant},
+      {"Event Name", R::Division},
+      {"Event", R::Division},
+      {"Age Group", R::Division},
+      {"Bracket", R::Division},
+      {"Registration Status", R::Ignored},
   };
   for (const auto& [cell, role] : cases) EXPECT_EQ(columnRole(cell), role) << cell;
 }
@@ -111,9 +121,32 @@ TEST(ChooseSheetLayout, FollowsTheRules) {
 
 TEST(ChooseSheetLayout, SheetNamesAreSetAsideByWholeWordsInWorkbooksOnly) {
   const std::vector<Division> none;
-  for (const char* name : {"Notes", "Payments", "Schedule", "Info", "Contact Info", "Scores"})
-    EXPECT_EQ(chooseSheetLayout(sheetOf(name, {{"Team"}, {"A"}}), none, 2).layout, kLayoutIgnored)
+  for (const char* name : {"Notes", "Payments", "Schedule", "Info", "Contact Info", "Scores"}) {
+    EXPECT_EQ(chooseSheetLayout(sheetOf(name, {{"Bring paddles"}, {"A"}}), none, 2).layout,
+              kLayoutIgnored)
         << name;
+    // One name per row is a contact list, not teams.
+    EXPECT_EQ(
+        chooseSheetLayout(sheetOf(name, {{"Name", "Email"}, {"Ann", "a@b.org"}}), none, 2).layout,
+        kLayoutIgnored)
+        << name;
+  }
+  // A real header row is read whatever the sheet's name.
+  for (const char* name : {"Player Info", "Team Info", "Registration Info"}) {
+    EXPECT_EQ(chooseSheetLayout(sheetOf(name, {{"Team"}, {"A"}}), none, 2).layout, kLayoutHeaderRow)
+        << name;
+    EXPECT_EQ(
+        chooseSheetLayout(sheetOf(name, {{"Full Name", "Partner's Name"}, {"A", "B"}}), none, 2)
+            .layout,
+        kLayoutHeaderRow)
+        << name;
+  }
+  // A hidden sheet is set aside, and says why.
+  ImportSheet waitlist = sheetOf("Waitlist", {{"Team"}, {"A / B"}});
+  waitlist.hidden = true;
+  SheetLayoutChoice hidden = chooseSheetLayout(waitlist, none, 2);
+  EXPECT_EQ(hidden.layout, kLayoutIgnored);
+  EXPECT_EQ(hidden.reason, "The sheet is hidden in the workbook.");
   // A CSV's only sheet carries the file's name; it is never set aside by it.
   for (const char* name : {"Discovery Bay Open.csv", "registration-info.csv", "league_results.csv"})
     EXPECT_EQ(chooseSheetLayout(sheetOf(name, {{"Team"}, {"A"}}), none, 1).layout, kLayoutHeaderRow)

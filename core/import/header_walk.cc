@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/import/import_text.h"
+#include "core/import/import_words.h"
 #include "core/import/label_tests.h"
 #include "core/import/review_sentences.h"
 #include "core/import/sheet_review.h"
@@ -13,12 +14,15 @@
 namespace kovarra {
 namespace {
 
+using import_words::containsWord;
+
 struct Entry {
   std::size_t position = 0;
   std::optional<LabelDivision> division;
   RowTeam team;
   std::string fallbackGroup;
   std::string identifier;
+  bool carriedDivision = false;  // the division cell was empty: the row above's
 };
 
 struct IdentifierGroup {
@@ -43,14 +47,42 @@ class HeaderWalk {
              const std::vector<Division>& divisions, std::vector<IgnoredImportRow>& ignored)
       : sheet_(sheet), header_(header), divisions_(divisions), ignored_(ignored) {
     const std::vector<std::string>& h = sheet.rows[header.index];
+    tableEnd_ = firstTableEnd(h);
     for (const auto& [column, role] : header.roles) {
-      if (role == ColumnRole::Division && d_ < 0) d_ = column;
+      if (column >= tableEnd_) continue;
+      if (role == ColumnRole::Division) divisionColumns_.push_back(column);
       if (role == ColumnRole::Team && t_ < 0) t_ = column;
       if (role == ColumnRole::Participant) p_.push_back(column);
+    }
+    if (!divisionColumns_.empty()) d_ = divisionColumns_.front();
+    for (std::size_t c = 0; c < h.size() && static_cast<int>(c) < tableEnd_; ++c) {
+      if (containsWord(asciiLower(headerKey(h[c])), "status"))
+        statusColumns_.push_back(static_cast<int>(c));
     }
     g_ = groupParticipantColumns(h, p_);
     identifierTeams_ =
         t_ >= 0 && !p_.empty() && (isTeamIdentifierHeader(h[t_]) || identifierBelowHeader());
+  }
+
+  // Where a second table beside the first begins: the first empty header
+  // cell after which a division, team or participant header stands again
+  // (the row's size when there is none).
+  int firstTableEnd(const std::vector<std::string>& h) const {
+    bool seenRole = false;
+    for (std::size_t c = 0; c < h.size(); ++c) {
+      if (isFilledCell(h[c])) {
+        seenRole = seenRole || header_.roles.contains(static_cast<int>(c));
+        continue;
+      }
+      if (!seenRole) continue;
+      for (std::size_t k = c + 1; k < h.size(); ++k) {
+        auto role = header_.roles.find(static_cast<int>(k));
+        if (role != header_.roles.end() && role->second != ColumnRole::Ignored)
+          return static_cast<int>(c);
+      }
+      return static_cast<int>(h.size());
+    }
+    return static_cast<int>(h.size());
   }
 
   void run(SheetReview& out) {
@@ -70,14 +102,69 @@ class HeaderWalk {
 
   void fillMapping(SheetMapping& m) const {
     const std::vector<std::string>& h = sheet_.rows[header_.index];
-    m.headerRow = sheet_.rowNumber(header_.index);
+    // A header carried from an earlier page has no row of this one.
+    if (const int number = sheet_.rowNumber(header_.index); number > 0) m.headerRow = number;
     if (d_ >= 0) m.divisionColumn = d_ + 1;
     if (t_ >= 0) m.teamColumn = t_ + 1;
     for (int c : p_) m.participantColumns.push_back(c + 1);
-    for (const auto& [column, role] : header_.roles) {
-      if (role == ColumnRole::Ignored)
-        m.ignoredColumns.push_back({column + 1, cleanImportText(h[column]), kColumnMetadata});
+    // Every header of the row that is not read, with why.
+    for (std::size_t c = 0; c < h.size(); ++c) {
+      const int column = static_cast<int>(c);
+      const std::string text = cleanImportText(h[c]);
+      if (text.empty()) continue;
+      auto role = header_.roles.find(column);
+      const char* reason = nullptr;
+      if (column >= tableEnd_) {
+        reason = kColumnBesideTable;
+      } else if (role == header_.roles.end()) {
+        reason = kColumnNoRole;
+      } else if (role->second == ColumnRole::Ignored) {
+        reason = kColumnMetadata;
+      } else if (role->second == ColumnRole::Team && column != t_) {
+        reason = kColumnNoRole;
+      }
+      if (reason) m.ignoredColumns.push_back({column + 1, text, reason});
     }
+  }
+
+  // The division cells of the row joined in column order ("Mixed Doubles",
+  // "3.5", "50+" give "Mixed Doubles 3.5 50+"); a cell whose words the label
+  // already holds adds nothing.
+  std::string divisionCellOf(const std::vector<std::string>& row) const {
+    std::string label;
+    for (int column : divisionColumns_) {
+      const std::string cell = cellAt(row, column);
+      if (cell.empty()) continue;
+      if (!label.empty()) {
+        const std::string have = " " + normalizeImportLabel(label) + " ";
+        const std::string key = normalizeImportLabel(cell);
+        bool known = !key.empty();
+        for (std::size_t at = 0; known && at < key.size();) {
+          const std::size_t end = std::min(key.find(' ', at), key.size());
+          known = have.find(" " + key.substr(at, end - at) + " ") != std::string::npos;
+          at = end + 1;
+        }
+        if (known) continue;
+      }
+      label += (label.empty() ? "" : " ") + cell;
+    }
+    return label;
+  }
+
+  // A status cell says the registration is withdrawn, cancelled, refunded
+  // or waiting for a place.
+  bool withdrawn(const std::vector<std::string>& row) const {
+    for (int column : statusColumns_) {
+      const std::string status = asciiLower(foldImportPunctuation(cellAt(row, column)));
+      if (status.empty()) continue;
+      for (std::string_view word :
+           {"withdrawn", "withdrew", "withdraw", "cancelled", "canceled", "cancel", "refunded",
+            "refund", "waitlist", "waitlisted", "wait list", "wait listed", "waiting list",
+            "scratched", "dropped"}) {
+        if (containsWord(status, word)) return true;
+      }
+    }
+    return false;
   }
 
   void aboveHeader(int r) {
@@ -94,7 +181,11 @@ class HeaderWalk {
   RowTeam teamOf(const std::vector<std::string>& row) const {
     RowTeam participants;
     if (!p_.empty()) participants = teamFromGroups(row, g_);
-    if (t_ >= 0 && !identifierTeams_) return teamFromColumns(row, {t_});
+    if (t_ >= 0 && !identifierTeams_) {
+      // An empty team name cell takes the players' names.
+      RowTeam named = teamFromColumns(row, {t_});
+      return named.team.empty() && !participants.team.empty() ? participants : named;
+    }
     if (!participants.team.empty()) return participants;
     if (t_ >= 0) return teamFromColumns(row, {t_});
     return {};
@@ -136,7 +227,12 @@ class HeaderWalk {
       lastRowNumber_ = n;
       return;
     }
-    const std::string divisionCell = cellAt(row, d_);
+    if (withdrawn(row)) {
+      recordIgnored(ignored_, sheet_, r, std::move(filled), kIgnoredWithdrawn);
+      lastRowNumber_ = n;
+      return;
+    }
+    const std::string divisionCell = divisionCellOf(row);
     if (!divisionCell.empty()) lastDivision_ = divisionCell;
     const std::string label = !divisionCell.empty()
                                   ? divisionCell
@@ -154,13 +250,18 @@ class HeaderWalk {
                                 : !lastDivision_.empty() ? lastDivision_
                                                          : sectionDivision_;
     std::optional<LabelDivision> division = divisionFromLabel(source, sheet_.name, divisions_);
+    const bool carried = divisionCell.empty() && !lastDivision_.empty();
     if (team.team.empty() && !division) {
       recordIgnored(ignored_, sheet_, r, std::move(filled), kIgnoredNothing);
       lastRowNumber_ = n;
       return;
     }
-    Entry entry{r, std::move(division), std::move(team),
-                sheet_.name + "::" + std::to_string(group_), ""};
+    Entry entry{r,
+                std::move(division),
+                std::move(team),
+                sheet_.name + "::" + std::to_string(group_),
+                "",
+                carried};
     if (identifierTeams_) entry.identifier = cellAt(row, t_);
     if (identifierTeams_ && !entry.identifier.empty()) {
       const std::string key = normalizeImportLabel(entry.division ? entry.division->division : "") +
@@ -204,9 +305,11 @@ class HeaderWalk {
     for (Entry& e : entries) {
       std::vector<std::string> reasons;
       reasons.emplace_back(e.division ? e.division->reason : kReasonNeedsDivision);
+      if (e.carriedDivision) reasons.emplace_back(kReasonCarriedDivision);
+      const bool teamColumn = e.team.columns == std::vector<int>{t_ + 1};
       if (identifierTeams_) {
         reasons.emplace_back(kReasonIdentifierTeams);
-      } else if (t_ >= 0) {
+      } else if (t_ >= 0 && (teamColumn || e.team.team.empty())) {
         reasons.emplace_back(kReasonTeamColumn);
       } else if (p_.size() == 1) {
         reasons.emplace_back(kReasonNameColumn);
@@ -219,6 +322,7 @@ class HeaderWalk {
           makeReviewRow(sheet_, e.position, std::move(division), std::move(e.team.team),
                         std::move(e.team.columns), confidence, std::move(reasons));
       row.fallbackGroup = e.fallbackGroup;
+      if (e.carriedDivision) row.notes.emplace_back(kReasonCarriedDivision);
       out.rows.push_back(std::move(row));
     }
   }
@@ -227,6 +331,9 @@ class HeaderWalk {
   const HeaderRowMatch& header_;
   const std::vector<Division>& divisions_;
   std::vector<IgnoredImportRow>& ignored_;
+  int tableEnd_ = 0;
+  std::vector<int> divisionColumns_;
+  std::vector<int> statusColumns_;
   int d_ = -1;
   int t_ = -1;
   std::vector<int> p_;

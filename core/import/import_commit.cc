@@ -3,6 +3,7 @@
 #include <set>
 
 #include "core/import/import_text.h"
+#include "core/import/team_names.h"
 #include "core/model/dates.h"
 #include "core/model/name_length.h"
 #include "core/text/utf8.h"
@@ -64,7 +65,7 @@ Result<ImportCommit> commitImportReview(const ImportReview& review,
         break;
       }
     }
-    teamKeys.insert(normalizeImportLabel(divisionName) + "|" + teamKey(t.name.value_or("")));
+    teamKeys.insert(normalizeImportLabel(divisionName) + "|" + teamMembersKey(t.name.value_or("")));
   }
   for (const ImportReviewRow* r : selected) {
     const std::string key = normalizeImportLabel(trim(r->division));
@@ -79,7 +80,9 @@ Result<ImportCommit> commitImportReview(const ImportReview& review,
       return Failure{"Could not resolve the division for source row " +
                      std::to_string(r->source.row) + "."};
     }
-    const std::string rowKey = key + "|" + teamKey(trim(r->team));
+    // The same players in another order are the same team, as the review
+    // compares them.
+    const std::string rowKey = key + "|" + teamMembersKey(trim(r->team));
     if (teamKeys.contains(rowKey) && !r->duplicate) {
       return Failure{"Source row " + std::to_string(r->source.row) +
                      " duplicates an existing team. Choose Include anyway if intentional."};

@@ -19,12 +19,10 @@ ImportReview inspectImportText(std::string_view text, const ImportContext& conte
 
 std::optional<ImportReview> inspectImportFileStart(const ImportFile& file, std::string_view bytes,
                                                    const ImportContext& context) {
-  Result<ImportFileKind> kind = routeImportFile(file);
+  Result<ImportFileKind> kind = routeImportBytes(file, bytes);
   if (!kind.ok()) return errorReview(file.name, kind.error());
   if (kind.value() == ImportFileKind::DelimitedText)
     return reviewOf(loadImportTextFile(file, bytes), file.name, context);
-  Status signature = checkImportSignature(file, kind.value(), bytes.substr(0, 1024));
-  if (!signature.ok()) return errorReview(file.name, signature.error());
   return std::nullopt;
 }
 
@@ -42,6 +40,18 @@ ImportReview inspectPdf(const ImportFile& file, const std::vector<PdfPage>& page
 
 ImportReview readerFailureReview(const ImportFile& file, std::string_view reason) {
   return errorReview(file.name, workbookReadFailure(reason));
+}
+
+ImportReview readerLimitReview(const ImportFile& file, ReaderLimit limit) {
+  switch (limit) {
+    case ReaderLimit::CellText:
+      return errorReview(file.name, cellTextSentence());
+    case ReaderLimit::WorkbookText:
+      return errorReview(file.name, workbookTextSentence());
+    case ReaderLimit::Cells:
+      break;
+  }
+  return errorReview(file.name, cellCountSentence());
 }
 
 }  // namespace kovarra

@@ -25,10 +25,10 @@ struct ImportContext {
 ImportReview inspectImportText(std::string_view text, const ImportContext& context,
                                std::string name = "pasted.csv");
 
-// A chosen file up to the point where a reader is needed: the size and kind
-// rules, and for delimited text the whole inspection. Returns the review when
-// it is finished (an error, or the text's review), else none: the file is a
-// spreadsheet or PDF of the right signature and goes to its reader.
+// A chosen file up to the point where a reader is needed: the size rule, the
+// kind by its bytes (routeImportBytes), and for delimited text the whole
+// inspection. Returns the review when it is finished (an error, or the
+// text's review), else none: the file goes to the spreadsheet or PDF reader.
 std::optional<ImportReview> inspectImportFileStart(const ImportFile& file, std::string_view bytes,
                                                    const ImportContext& context);
 
@@ -42,5 +42,13 @@ ImportReview inspectPdf(const ImportFile& file, const std::vector<PdfPage>& page
 
 // The review of a file whose reader failed (or was stopped) with `reason`.
 ImportReview readerFailureReview(const ImportFile& file, std::string_view reason);
+
+// What the spreadsheet reader stopped at before building a workbook too large
+// to hold: a cell's text, all cell texts together, or the number of cells
+// (IMPORT_LIMITS).
+enum class ReaderLimit { CellText, WorkbookText, Cells };
+
+// The review of a file whose reader stopped at `limit`: its limit sentence.
+ImportReview readerLimitReview(const ImportFile& file, ReaderLimit limit);
 
 }  // namespace kovarra

@@ -57,6 +57,8 @@ void writeRow(JsonWriter& w, const ImportReviewRow& r) {
     w.key("duplicate");
     w.string(*r.duplicate);
   }
+  w.key("notes");
+  writeTexts(w, r.notes);
   w.endObject();
 }
 
@@ -158,6 +160,8 @@ std::string importReviewToJson(const ImportReview& review) {
     w.string(r.preview);
     w.key("reason");
     w.string(r.reason);
+    w.key("place");
+    w.string(r.place);
     w.endObject();
   }
   w.endArray();
@@ -178,6 +182,8 @@ std::string importReviewToJson(const ImportReview& review) {
     w.endObject();
   }
   w.endArray();
+  w.key("notImported");
+  writeTexts(w, review.notImported);
   w.key("warnings");
   writeTexts(w, review.warnings);
   w.key("errors");
@@ -214,6 +220,7 @@ std::optional<ImportReview> readImportReview(const json::value& v) {
       row.included = included && included->is_bool() && included->get_bool();
       row.fallbackGroup = optionalText(r, "fallbackGroup");
       row.duplicate = optionalText(r, "duplicate");
+      row.notes = textsOf(r, "notes");
       review.rows.push_back(std::move(row));
     }
   }
@@ -229,6 +236,8 @@ std::vector<ReaderSheet> readReaderSheets(const json::value& v) {
     const json::object& s = e.get_object();
     ReaderSheet sheet;
     sheet.name = textOf(s, "name");
+    const json::value* hidden = s.if_contains("hidden");
+    sheet.hidden = hidden && hidden->is_bool() && hidden->get_bool();
     if (const json::value* r = s.if_contains("range"); r && r->is_object()) {
       const json::object& ro = r->get_object();
       sheet.range = ReaderRange{

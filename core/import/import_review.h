@@ -31,6 +31,9 @@ struct ImportReviewRow {
   bool included = false;
   std::optional<std::string> fallbackGroup;  // "{sheet}::{group_number}"
   std::optional<std::string> duplicate;      // "existing" or "source"
+  // What the review shows beside the row: what it duplicates or may
+  // duplicate, a division carried from the row above.
+  std::vector<std::string> notes;
 };
 
 // One row set aside, with why.
@@ -38,6 +41,9 @@ struct IgnoredImportRow {
   ImportSource source;
   std::string preview;  // filled cells joined with " · ", first 180 characters
   std::string reason;
+  // Where the operator finds it: "row 5", or "Page 2 · row 5" in a source
+  // of several sheets (a PDF's pages).
+  std::string place;
 };
 
 struct IgnoredSheet {
@@ -72,6 +78,9 @@ struct ImportReview {
   std::vector<SheetMapping> mappings;
   std::vector<std::string> newDivisions;
   std::vector<IgnoredSheet> ignoredSheets;
+  // Everything of the source that is not imported and is no excluded row,
+  // one sentence each: sheets set aside with why, columns not read.
+  std::vector<std::string> notImported;
   std::vector<std::string> warnings;
   std::vector<std::string> errors;
 };

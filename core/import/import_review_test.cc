@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/import/import_test_support.h"
 #include "core/import/review_sentences.h"
 
@@ -40,10 +42,50 @@ TEST(ResolveDivisions, DuplicatesOfExistingAndEarlierRows) {
   ASSERT_EQ(r.rows.size(), 3u);
   EXPECT_EQ(r.rows[0].duplicate, "existing");
   EXPECT_FALSE(r.rows[0].included);
-  EXPECT_EQ(r.rows[0].warnings.back(), kWarningExistingTeam);
+  EXPECT_EQ(r.rows[0].warnings.back(),
+            "This team already exists in the tournament as Davis & Chen in Mixed 3.5. Choose "
+            "Include anyway only if this is intentional.");
+  EXPECT_EQ(r.rows[0].notes, r.rows[0].warnings);
   EXPECT_EQ(r.rows[1].duplicate, std::nullopt);
   EXPECT_EQ(r.rows[2].duplicate, "source");
   EXPECT_FALSE(r.rows[2].included);
+  EXPECT_EQ(r.rows[2].notes, (std::vector<std::string>{
+                                 "This team appears more than once in the selected source rows; "
+                                 "it repeats row 3."}));
+}
+
+// Exports list each player with a partner column: every pair twice, in both
+// orders; spellings of one division resolve to one; accents and case.
+TEST(ResolveDivisions, TheSamePlayersInOneResolvedDivisionAreOneTeam) {
+  ImportContext context{
+      {division("d1", "Women's 3.0")}, {team("t1", "d1", "Cy Li & Di Ko")}, std::nullopt};
+  ImportReview r = inspect(
+      "Division,Team\n"
+      "Mixed 3.5,Ann Lee / Bo Ng\n"
+      "Mixed 3.5,Bo Ng / Ann Lee\n"
+      "Mixed 3.5 Doubles,Ann Lee / Bo Ng\n"
+      "Women 3.0,Di Ko / Cy Li\n"
+      "Mixed 3.5,Jos\u00E9 N\u00FA\u00F1ez / Eva Ruiz\n"
+      "Mixed 3.5,jose nunez / Eva Ruiz\n",
+      context);
+  ASSERT_EQ(r.rows.size(), 6u);
+  EXPECT_EQ(r.rows[0].duplicate, std::nullopt);
+  EXPECT_EQ(r.rows[1].duplicate, "source");
+  EXPECT_EQ(r.rows[1].team, "Bo Ng / Ann Lee");
+  EXPECT_EQ(r.rows[2].division, "Mixed 3.5");
+  EXPECT_EQ(r.rows[2].duplicate, "source");
+  EXPECT_EQ(r.rows[3].duplicate, "existing");
+  EXPECT_EQ(r.newDivisions, (std::vector<std::string>{"Mixed 3.5"}));
+  // Likely the same team: included, with a note naming the row.
+  EXPECT_EQ(r.rows[5].duplicate, std::nullopt);
+  EXPECT_TRUE(r.rows[5].included);
+  EXPECT_EQ(r.rows[5].notes, (std::vector<std::string>{
+                                 "This may be the same team as row 6 (Jos\u00E9 N\u00FA\u00F1ez "
+                                 "/ Eva Ruiz): the names differ only by accents or case."}));
+  // Proposed: the pair once, and both spellings of the likely pair.
+  const int included = static_cast<int>(
+      std::count_if(r.rows.begin(), r.rows.end(), [](const auto& row) { return row.included; }));
+  EXPECT_EQ(included, 3);
 }
 
 TEST(FallbackDivisions, BlocksWithoutLabelsGetGeneratedNames) {
@@ -102,6 +144,15 @@ TEST(ReviewImportWorkbook, WarningsAndNothingReady) {
                 kWarningNothingReady}));
 }
 
+TEST(ResolveDivisions, AgesAndRangesKeepDivisionsApart) {
+  ImportReview r = inspect(
+      "Division,Team\n"
+      "Doubles - Men 3.5 50+,A / B\nDoubles - Men 3.5 65+,C / D\nDoubles - Men 3.5 19+,E / F\n"
+      "Men's 50+ 4.0,G / H\nMen's 50+ 4.5,I / J\nMixed 50+ 3.5,K / L\n"
+      "Women's 3.5-4.0,M / N\nWomen's 3.5,O / P\nMixed Doubles 3.5,Q / R\n");
+  EXPECT_EQ(r.newDivisions.size(), 9u);
+}
+
 TEST(CanonicalDivisionName, GivesTheNamesOfTheTable) {
   const std::pair<const char*, const char*> cases[] = {
       {"mens 3.5", "Men's 3.5"},
@@ -117,6 +168,13 @@ TEST(CanonicalDivisionName, GivesTheNamesOfTheTable) {
       {"beg", "Beginner"},
       {"Int", "Int"},
       {"Mixed 3,5", "Mixed 3.5"},
+      // Every level, range and age bracket the label carries stays.
+      {"Doubles - Men 3.5 50+", "Doubles - Men 3.5 50+"},
+      {"Men's 50+ 4.0", "Men's 50+ 4.0"},
+      {"Mixed 50+ 3.5", "Mixed 50+ 3.5"},
+      {"Mixed 50+", "Mixed 50+"},
+      {"Women's 3.5-4.0", "Women's 3.5-4.0"},
+      {"Women's 3.5\u20134.0", "Women's 3.5\u20134.0"},
   };
   for (const auto& [label, name] : cases) EXPECT_EQ(canonicalDivisionName(label), name) << label;
 }

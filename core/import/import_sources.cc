@@ -6,12 +6,21 @@
 
 #include "core/import/delimited_reader.h"
 #include "core/import/import_text.h"
+#include "core/import/text_decoding.h"
+#include "core/import/zip_directory.h"
 #include "core/text/utf8.h"
 
 namespace kovarra {
 namespace {
 
 bool endsWith(std::string_view text, std::string_view suffix) { return text.ends_with(suffix); }
+
+// 100000 as "100,000".
+std::string groupedDigits(long long n) {
+  std::string digits = std::to_string(n);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
+  return digits;
+}
 
 std::string extensionWord(std::string_view lowerName) {
   const std::size_t dot = lowerName.rfind('.');
@@ -37,21 +46,64 @@ Result<ImportFileKind> routeImportFile(const ImportFile& file) {
   return Failure{"Choose a CSV, XLSX, XLS, or PDF file."};
 }
 
-Status checkImportSignature(const ImportFile& file, ImportFileKind kind, std::string_view head) {
-  const std::string lower = asciiLower(file.name);
-  bool ok = true;
-  if (kind == ImportFileKind::Pdf) {
-    ok = head.substr(0, 1024).find("%PDF-") != std::string_view::npos;
-  } else if (kind == ImportFileKind::Spreadsheet) {
-    if (endsWith(lower, ".xls")) {
-      ok = head.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
-    } else {
-      ok = head.starts_with("PK\x03\x04");
-    }
+namespace {
+
+// An HTML table as spreadsheet programs save one (often named ".xls").
+bool isHtml(std::string_view head) {
+  std::string lower = asciiLower(head);
+  std::string_view rest = lower;
+  if (rest.starts_with("\xEF\xBB\xBF")) rest.remove_prefix(3);
+  rest = trim(rest);
+  return rest.starts_with("<") && (rest.find("<table") != std::string_view::npos ||
+                                   rest.find("<html") != std::string_view::npos);
+}
+
+}  // namespace
+
+Result<ImportFileKind> routeImportBytes(const ImportFile& file, std::string_view bytes) {
+  Result<ImportFileKind> named = routeImportFile(file);
+  if (!named.ok()) return named;
+  const std::string_view head = bytes.substr(0, 1024);
+  if (head.starts_with("PK\x03\x04")) {
+    std::optional<std::uint64_t> unpacked = zipUnpackedSize(bytes);
+    if (unpacked && static_cast<double>(*unpacked) > IMPORT_LIMITS.unpackedBytes)
+      return Failure{unpackedSizeSentence()};
+    return ImportFileKind::Spreadsheet;
   }
-  if (ok) return {};
-  return Failure{
-      workbookReadFailure("its contents are not in the " + extensionWord(lower) + " format.")};
+  if (head.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return ImportFileKind::Spreadsheet;
+  if (head.find("%PDF-") != std::string_view::npos) return ImportFileKind::Pdf;
+  if (named.value() == ImportFileKind::DelimitedText) return ImportFileKind::DelimitedText;
+  if (isHtml(head)) return ImportFileKind::Spreadsheet;
+  if (named.value() == ImportFileKind::Spreadsheet && looksLikeText(bytes))
+    return ImportFileKind::DelimitedText;
+  return Failure{workbookReadFailure("its contents are not in the " +
+                                     extensionWord(asciiLower(file.name)) + " format.")};
+}
+
+namespace {
+
+std::string megabytes(double bytes) {
+  return std::to_string(std::lround(bytes / (1024.0 * 1024.0)));
+}
+
+}  // namespace
+
+std::string unpackedSizeSentence() {
+  return "This workbook unpacks to more than " + megabytes(IMPORT_LIMITS.unpackedBytes) +
+         " MB. Choose a smaller workbook or paste only the registration rows.";
+}
+
+std::string cellTextSentence() {
+  return "A cell of this workbook has more than " + groupedDigits(IMPORT_LIMITS.cellCharacters) +
+         " characters.";
+}
+
+std::string workbookTextSentence() {
+  return "This workbook has more than " + megabytes(IMPORT_LIMITS.textCharacters) + " MB of text.";
+}
+
+std::string cellCountSentence() {
+  return "This workbook has more than " + groupedDigits(IMPORT_LIMITS.cells) + " cells.";
 }
 
 std::string workbookReadFailure(std::string_view reason) {
@@ -86,10 +138,10 @@ Result<ImportWorkbook> loadImportText(std::string_view text, std::string name) {
 }
 
 Result<ImportWorkbook> loadImportTextFile(const ImportFile& file, std::string_view bytes) {
-  Result<ImportFileKind> kind = routeImportFile(file);
+  Result<ImportFileKind> kind = routeImportBytes(file, bytes);
   if (!kind.ok()) return kind.failure();
   if (kind.value() != ImportFileKind::DelimitedText) return Failure{"CSV could not be parsed."};
-  return loadImportText(decodeUtf8(bytes), file.name);
+  return loadImportText(decodeTextBytes(bytes), file.name);
 }
 
 ImportWorkbook readSpreadsheetWorkbook(std::string name, const std::vector<ReaderSheet>& sheets) {
@@ -99,15 +151,40 @@ ImportWorkbook readSpreadsheetWorkbook(std::string name, const std::vector<Reade
   for (const ReaderSheet& source : sheets) {
     ImportSheet sheet;
     sheet.name = source.name;
+    sheet.hidden = source.hidden;
     if (source.range && source.range->lastRow >= source.range->firstRow &&
         source.range->lastColumn >= source.range->firstColumn && source.range->firstRow >= 0 &&
         source.range->firstColumn >= 0) {
-      const ReaderRange& range = *source.range;
+      // A range formatted far beyond its values ends at the last row and
+      // column that hold one.
+      ReaderRange range = *source.range;
+      int lastRow = range.firstRow - 1;
+      int lastColumn = range.firstColumn - 1;
+      std::vector<int> valuedRows;
+      for (const ReaderCell& cell : source.cells) {
+        if (cell.row < range.firstRow || cell.row > range.lastRow ||
+            cell.column < range.firstColumn || cell.column > range.lastColumn || isBlank(cell.text))
+          continue;
+        lastRow = std::max(lastRow, cell.row);
+        lastColumn = std::max(lastColumn, cell.column);
+        valuedRows.push_back(cell.row);
+      }
+      // Past the row limit the import is refused anyway: build up to the
+      // first row with a value beyond it, no further.
+      std::sort(valuedRows.begin(), valuedRows.end());
+      valuedRows.erase(std::unique(valuedRows.begin(), valuedRows.end()), valuedRows.end());
+      if (valuedRows.size() > static_cast<std::size_t>(IMPORT_LIMITS.rowsPerSheet))
+        lastRow = valuedRows[static_cast<std::size_t>(IMPORT_LIMITS.rowsPerSheet)];
+      if (lastRow < range.firstRow) {
+        workbook.sheets.push_back(std::move(sheet));
+        continue;
+      }
+      range.lastRow = lastRow;
+      range.lastColumn = lastColumn;
       const long long width = static_cast<long long>(range.lastColumn) - range.firstColumn + 1;
       const long long height = static_cast<long long>(range.lastRow) - range.firstRow + 1;
-      // Past a limit the import is refused anyway: build one row beyond the
-      // row limit and one row beyond the cell limit, no more.
-      long long rows = std::min<long long>(height, IMPORT_LIMITS.rowsPerSheet + 1);
+      // Nor beyond the cell limit: one row past it at most.
+      long long rows = height;
       const long long cellRoom = IMPORT_LIMITS.cells + 1 - cellsBuilt;
       rows = std::max<long long>(0, std::min(rows, (cellRoom + width - 1) / width));
       const int columns = static_cast<int>(std::min<long long>(width, IMPORT_LIMITS.cells + 1));
@@ -138,14 +215,18 @@ std::vector<std::string> checkImportLimits(const ImportWorkbook& workbook) {
   }
   std::size_t cells = 0;
   for (const ImportSheet& sheet : workbook.sheets) {
-    if (sheet.rows.size() > static_cast<std::size_t>(IMPORT_LIMITS.rowsPerSheet)) {
+    // Rows that hold values count; blank rows (formatting, spacing) do not.
+    const auto valued = std::count_if(sheet.rows.begin(), sheet.rows.end(), [](const auto& row) {
+      return std::any_of(row.begin(), row.end(), [](const std::string& c) { return !isBlank(c); });
+    });
+    if (valued > IMPORT_LIMITS.rowsPerSheet) {
       broken.push_back(sheet.name + " has more than " + std::to_string(IMPORT_LIMITS.rowsPerSheet) +
                        " rows.");
     }
     for (const std::vector<std::string>& row : sheet.rows) cells += row.size();
   }
   if (cells > static_cast<std::size_t>(IMPORT_LIMITS.cells)) {
-    broken.emplace_back("This workbook has more than 100,000 cells.");
+    broken.push_back(cellCountSentence());
   }
   return broken;
 }

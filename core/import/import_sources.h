@@ -27,16 +27,25 @@ struct ImportFile {
 
 enum class ImportFileKind { DelimitedText, Spreadsheet, Pdf };
 
-// The size rule, then the kind by name: ".csv" and ".tsv" (or the media type
-// "text/csv") are delimited text; ".xlsx", ".xls" and ".ods" spreadsheets;
-// ".pdf" a PDF document. Fails with the operator's sentence.
+// The size rule, then the kind by name: ".csv" and ".tsv" (or the media
+// type "text/csv") are delimited text; ".xlsx", ".xls" and ".ods"
+// spreadsheets; ".pdf" a PDF document. Fails with the operator's sentence.
 Result<ImportFileKind> routeImportFile(const ImportFile& file);
 
-// Checks that the file's first bytes are those of its kind (a zip archive
-// for ".xlsx" and ".ods", the compound-file header for ".xls", "%PDF-" near
-// the start for ".pdf"), so that garbage never reaches a reader that might
-// take it for text.
-Status checkImportSignature(const ImportFile& file, ImportFileKind kind, std::string_view head);
+// The reader the file's bytes need, whatever its name says: a zip archive or
+// a compound file goes to the spreadsheet reader (after the unpacked-size
+// rule for a zip), so does an HTML table; "%PDF-" near the start to the PDF
+// reader; a spreadsheet name holding text (tab-separated text saved as
+// ".xls") to the delimited reader. Fails with routeImportFile's sentences,
+// the unpacked-size sentence, or "its contents are not in the {EXT} format."
+// when no reader takes the bytes, so garbage never reaches a reader.
+Result<ImportFileKind> routeImportBytes(const ImportFile& file, std::string_view bytes);
+
+// The sentences of what a workbook may hold once unpacked (IMPORT_LIMITS).
+std::string unpackedSizeSentence();
+std::string cellTextSentence();
+std::string workbookTextSentence();
+std::string cellCountSentence();
 
 // "Could not read this workbook: {reason}", or without a reason
 // "Could not read this workbook."
@@ -50,8 +59,8 @@ Result<ImportWorkbook> parseCsvWorkbook(std::string_view text, std::string name 
 // ("Line {line}: {message}").
 Result<ImportWorkbook> loadImportText(std::string_view text, std::string name = "pasted.csv");
 
-// A delimited text file: the bytes read as UTF-8 (ill-formed sequences
-// become U+FFFD), after the size and kind rules.
+// A delimited text file: its bytes decoded (decodeTextBytes: a byte-order
+// mark, else UTF-8, else Windows-1252), after the size and kind rules.
 Result<ImportWorkbook> loadImportTextFile(const ImportFile& file, std::string_view bytes);
 
 // What the spreadsheet reader delivers for one sheet: its name, its used
@@ -72,6 +81,7 @@ struct ReaderSheet {
   std::string name;
   std::optional<ReaderRange> range;
   std::vector<ReaderCell> cells;
+  bool hidden = false;  // hidden in its workbook
 };
 
 // The workbook of a spreadsheet: one row per row of each used range, one

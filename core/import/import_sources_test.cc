@@ -45,18 +45,69 @@ TEST(RouteImportFile, SizeRuleThenKindByName) {
             "registration rows.");
 }
 
-TEST(CheckImportSignature, GarbageNeverReachesAReader) {
-  const std::string zip("PK\x03\x04rest", 8);
+// A stored (uncompressed) zip archive of one entry claiming `unpacked` bytes.
+std::string zipClaiming(std::uint32_t unpacked) {
+  auto le = [](std::uint64_t v, int width) {
+    std::string out;
+    for (int i = 0; i < width; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return out;
+  };
+  const std::string name = "xl/sharedStrings.xml";
+  std::string zip = "PK\x03\x04" + std::string(22, '\0') + le(name.size(), 2) + le(0, 2) + name;
+  const std::size_t directory = zip.size();
+  zip += "PK\x01\x02" + std::string(20, '\0') + le(unpacked, 4) + le(name.size(), 2) +
+         std::string(16, '\0') + name;
+  const std::size_t directorySize = zip.size() - directory;
+  zip += "PK\x05\x06" + std::string(4, '\0') + le(1, 2) + le(1, 2) + le(directorySize, 4) +
+         le(directory, 4) + le(0, 2);
+  return zip;
+}
+
+TEST(RouteImportBytes, TheBytesChooseTheReaderAndGarbageIsRefused) {
+  const std::string zip = zipClaiming(1000);
   const std::string cfb("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-  EXPECT_TRUE(checkImportSignature({"a.xlsx", "", 0}, ImportFileKind::Spreadsheet, zip).ok());
-  EXPECT_TRUE(checkImportSignature({"a.ods", "", 0}, ImportFileKind::Spreadsheet, zip).ok());
-  EXPECT_TRUE(checkImportSignature({"a.xls", "", 0}, ImportFileKind::Spreadsheet, cfb).ok());
-  EXPECT_TRUE(checkImportSignature({"a.pdf", "", 0}, ImportFileKind::Pdf, "\n%PDF-1.7").ok());
-  Status bad = checkImportSignature({"a.xlsx", "", 0}, ImportFileKind::Spreadsheet, "garbage");
-  ASSERT_FALSE(bad.ok());
-  EXPECT_EQ(bad.error(), "Could not read this workbook: its contents are not in the XLSX format.");
-  EXPECT_FALSE(checkImportSignature({"a.xls", "", 0}, ImportFileKind::Spreadsheet, zip).ok());
-  EXPECT_FALSE(checkImportSignature({"a.pdf", "", 0}, ImportFileKind::Pdf, "hello").ok());
+  const std::string binary("\x01\x00\x9C\x02garbage", 11);
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::optional<ImportFileKind> kind;  // none: refused
+  } cases[] = {
+      {"a.xlsx", zip, ImportFileKind::Spreadsheet},
+      {"a.ods", zip, ImportFileKind::Spreadsheet},
+      {"a.xls", cfb, ImportFileKind::Spreadsheet},
+      {"a.pdf", "\n%PDF-1.7", ImportFileKind::Pdf},
+      // Named for one format, holding another.
+      {"a.xls", zip, ImportFileKind::Spreadsheet},
+      {"a.xlsx", cfb, ImportFileKind::Spreadsheet},
+      {"a.xls", "<html><body><table><tr><td>Team</td></tr></table>", ImportFileKind::Spreadsheet},
+      {"a.xls", "Division\tTeam\nOpen\tAnn / Bo\n", ImportFileKind::DelimitedText},
+      {"a.csv", zip, ImportFileKind::Spreadsheet},
+      {"a.tsv", "Team\nAnn / Bo", ImportFileKind::DelimitedText},
+      {"a.csv", binary, ImportFileKind::DelimitedText},
+      // No reader takes these.
+      {"a.xlsx", binary, std::nullopt},
+      {"a.pdf", "hello", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    Result<ImportFileKind> kind = routeImportBytes({c.name, "", 10}, c.bytes);
+    if (c.kind) {
+      ASSERT_TRUE(kind.ok()) << c.name << ": " << kind.error();
+      EXPECT_EQ(kind.value(), *c.kind) << c.name;
+    } else {
+      EXPECT_FALSE(kind.ok()) << c.name;
+    }
+  }
+  EXPECT_EQ(routeImportBytes({"a.xlsx", "", 7}, binary).error(),
+            "Could not read this workbook: its contents are not in the XLSX format.");
+}
+
+TEST(RouteImportBytes, AnArchiveThatUnpacksBeyondTheLimitIsRefusedUnread) {
+  EXPECT_TRUE(routeImportBytes({"a.xlsx", "", 100}, zipClaiming(64u << 20)).ok());
+  Result<ImportFileKind> bomb = routeImportBytes({"a.xlsx", "", 100}, zipClaiming(400u << 20));
+  ASSERT_FALSE(bomb.ok());
+  EXPECT_EQ(bomb.error(),
+            "This workbook unpacks to more than 64 MB. Choose a smaller workbook or paste only "
+            "the registration rows.");
 }
 
 TEST(LoadImportText, QuotingFaultIsTheLineSentence) {
@@ -74,11 +125,28 @@ TEST(LoadImportText, OneSheetNamedForTheSourceWithLineNumbers) {
   EXPECT_EQ(s.rows[0][1], "a\nb");
 }
 
-TEST(LoadImportTextFile, InvalidBytesBecomeReplacementCharacters) {
-  Result<ImportWorkbook> wb = loadImportTextFile({"t.csv", "", 8}, std::string("Team\nA\xFF"
-                                                                               "B\n"));
-  ASSERT_TRUE(wb.ok());
-  EXPECT_EQ(wb.value().sheets[0].rows[1][0], "A\uFFFDB");
+TEST(LoadImportTextFile, ByteOrderMarksUtf8AndWindows1252) {
+  struct Case {
+    std::string bytes;
+    std::string cell;
+  } cases[] = {
+      {"Team\nJos\xC3\xA9 N\xC3\xBA\xC3\xB1\x65z\n", "Jos\u00E9 N\u00FA\u00F1ez"},
+      {"\xEF\xBB\xBFTeam\nJos\xC3\xA9\n", "Jos\u00E9"},
+      // Excel's "CSV" on Windows: Windows-1252.
+      {"Team\nJos\xE9 N\xFA\xF1\x65z \x96 \x80\n", "Jos\u00E9 N\u00FA\u00F1ez \u2013 \u20AC"},
+      // Excel's "Unicode text": UTF-16 with its mark, little and big endian.
+      {std::string("\xFF\xFET\0e\0a\0m\0\n\0J\0o\0s\0\xE9\0\n\0", 22), "Jos\u00E9"},
+      {std::string("\xFE\xFF\0T\0e\0a\0m\0\n\0J\0o\0s\0\xE9\0\n", 22), "Jos\u00E9"},
+      {std::string("T\0e\0a\0m\0\n\0A\0n\0n\0\n\0", 18), "Ann"},
+      // A control character is never part of a name.
+      {std::string("Team\nA\x01nn\0 Lee\n", 14), "Ann Lee"},
+  };
+  for (const Case& c : cases) {
+    Result<ImportWorkbook> wb = loadImportTextFile({"t.csv", "", 8}, c.bytes);
+    ASSERT_TRUE(wb.ok()) << c.cell;
+    ASSERT_EQ(wb.value().sheets[0].rows.size(), 2u) << c.cell;
+    EXPECT_EQ(wb.value().sheets[0].rows[1][0], c.cell);
+  }
 }
 
 TEST(ReadSpreadsheetWorkbook, UsedRangeGivesRowsColumnsAndNumbers) {
@@ -92,8 +160,26 @@ TEST(ReadSpreadsheetWorkbook, UsedRangeGivesRowsColumnsAndNumbers) {
   EXPECT_TRUE(wb.sheets[1].rows.empty());
 }
 
-TEST(ReadSpreadsheetWorkbook, AHugeClaimedRangeIsNotBuiltBeyondTheLimits) {
-  ReaderSheet sheet{"Huge", ReaderRange{0, 0, 1048575, 16383}, {{0, 0, "Team"}}};
+TEST(ReadSpreadsheetWorkbook, FormattingBeyondTheValuesIsNotRows) {
+  ReaderSheet sheet{"Formatted", ReaderRange{0, 0, 19999, 40}, {{0, 0, "Team"}}};
+  for (int r = 1; r <= 40; ++r) sheet.cells.push_back({r, 0, "Ann / Bo " + std::to_string(r)});
+  sheet.cells.push_back({19999, 40, ""});
+  ImportWorkbook wb = readSpreadsheetWorkbook("f.xlsx", {sheet});
+  EXPECT_EQ(wb.sheets[0].rows.size(), 41u);
+  EXPECT_EQ(wb.sheets[0].rows[0].size(), 1u);
+  EXPECT_TRUE(checkImportLimits(wb).empty());
+  // Blank rows between values are not counted either; 5001 rows of values are.
+  ReaderSheet spaced{"Spaced", ReaderRange{0, 0, 9999, 0}, {}};
+  for (int r = 0; r < 5000; ++r) spaced.cells.push_back({2 * r, 0, "x"});
+  EXPECT_TRUE(checkImportLimits(readSpreadsheetWorkbook("s.xlsx", {spaced})).empty());
+  spaced.cells.push_back({9999, 0, "x"});
+  EXPECT_EQ(checkImportLimits(readSpreadsheetWorkbook("s.xlsx", {spaced})),
+            (std::vector<std::string>{"Spaced has more than 5000 rows."}));
+}
+
+TEST(ReadSpreadsheetWorkbook, AHugeRangeOfValuesIsNotBuiltBeyondTheLimits) {
+  ReaderSheet sheet{
+      "Huge", ReaderRange{0, 0, 1048575, 16383}, {{0, 0, "Team"}, {1048575, 16383, "x"}}};
   ImportWorkbook wb = readSpreadsheetWorkbook("h.xlsx", {sheet});
   std::size_t cells = 0;
   for (const auto& row : wb.sheets[0].rows) cells += row.size();
@@ -129,13 +215,32 @@ TEST(ReadPdfWorkbook, UnderAHeaderItemsGoToTheColumnTheirXFallsIn) {
   EXPECT_EQ(wb.sheets[0].rows[2], (std::vector<std::string>{"", "Cy Li / Di Ko", "556"}));
 }
 
+TEST(ReadPdfWorkbook, ARosterLongerThanAPageKeepsItsHeaderOnLaterPages) {
+  PdfPage first{item("Division", 40, 700), item("Team", 200, 700), item("Mixed 3.5", 40, 680),
+                item("Ann Lee / Bo Ng", 200, 680)};
+  PdfPage second{item("Mixed 3.5", 40, 760), item("Cy Li / Di Ko", 200, 760),
+                 item("Women 3.0", 40, 740), item("Ed Ma / Fa Lo", 200, 740),
+                 item("Page 2 of 2", 280, 60)};
+  ImportReview review = inspectPdf({"r.pdf", "", 0}, {first, second}, ImportContext{});
+  std::vector<std::pair<std::string, std::string>> teams;
+  for (const ImportReviewRow& r : review.rows) teams.emplace_back(r.division, r.team);
+  EXPECT_EQ(teams,
+            (std::vector<std::pair<std::string, std::string>>{{"Mixed 3.5", "Ann Lee / Bo Ng"},
+                                                              {"Mixed 3.5", "Cy Li / Di Ko"},
+                                                              {"Women's 3.0", "Ed Ma / Fa Lo"}}));
+  // A row set aside on a later page says which page.
+  ASSERT_EQ(review.ignoredRows.size(), 1u);
+  EXPECT_EQ(review.ignoredRows[0].place, "Page 2 \u00B7 row 3");
+  EXPECT_EQ(review.rows[1].source.row, 1);
+}
+
 TEST(CheckImportLimits, ExactlyAtALimitIsFineOneMoreIsNot) {
   auto workbook = [](int sheets, int rows, int width) {
     ImportWorkbook wb;
     for (int s = 0; s < sheets; ++s) {
       ImportSheet sheet;
       sheet.name = "S" + std::to_string(s + 1);
-      sheet.rows.assign(rows, std::vector<std::string>(width));
+      sheet.rows.assign(rows, std::vector<std::string>(width, "x"));
       wb.sheets.push_back(std::move(sheet));
     }
     return wb;

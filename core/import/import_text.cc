@@ -24,8 +24,7 @@ bool alreadyClean(std::string_view value) {
   char previous = 0;
   for (char c : value) {
     const unsigned char byte = static_cast<unsigned char>(c);
-    if (byte >= 0x80 || (byte >= '\t' && byte <= '\r') || (c == ' ' && previous == ' '))
-      return false;
+    if (byte >= 0x80 || byte < 0x20 || byte == 0x7F || (c == ' ' && previous == ' ')) return false;
     previous = c;
   }
   return true;
@@ -51,6 +50,8 @@ std::string collapse(std::string_view value, char lineBreak) {
       if (cp == U'\n' || cp == U'\r') pendingBreak = true;
       continue;
     }
+    // A control character (NUL, escape, the C1 range) is never part of a name.
+    if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) continue;
     if (pendingSpace && !out.empty()) out += pendingBreak ? lineBreak : ' ';
     pendingSpace = pendingBreak = false;
     if (ascii) {
@@ -141,11 +142,22 @@ std::string headerKey(std::string_view value) {
 
 std::string stripDashNote(std::string_view value) {
   const std::string clean = cleanImportText(value);
-  const std::size_t em = clean.find("\u2014");
-  const std::size_t en = clean.find("\u2013");
-  const std::size_t cut = std::min(em, en);
-  if (cut == std::string::npos) return clean;
-  return std::string(trim(std::string_view(clean).substr(0, cut)));
+  // Both dashes are three bytes in UTF-8. A dash between two numbers is a
+  // range ("3.5–4.0"), not the start of a note.
+  for (std::size_t at = 0; at + 3 <= clean.size(); ++at) {
+    const std::string_view dash = std::string_view(clean).substr(at, 3);
+    if (dash != "\u2014" && dash != "\u2013") continue;
+    std::size_t before = at;
+    while (before > 0 && clean[before - 1] == ' ') --before;
+    std::size_t after = at + 3;
+    while (after < clean.size() && clean[after] == ' ') ++after;
+    const bool range = before > 0 && isAsciiDigit(static_cast<unsigned char>(clean[before - 1])) &&
+                       after < clean.size() &&
+                       isAsciiDigit(static_cast<unsigned char>(clean[after]));
+    if (range) continue;
+    return std::string(trim(std::string_view(clean).substr(0, at)));
+  }
+  return clean;
 }
 
 std::string normalizeImportLabel(std::string_view value) {
@@ -228,7 +240,48 @@ std::string normalizeImportLabel(std::string_view value) {
   return key;
 }
 
+std::string foldLatinAccents(std::string_view value) {
+  // The base letter of U+00C0 to U+017F; "." keeps the character as it is.
+  static constexpr std::string_view kBase =
+      "AAAAAAACEEEEIIIIDNOOOOO.OUUUUYTsaaaaaaaceeeeiiiidnooooo.ouuuuytyAaAaAaCcCcCcCcDdDdEeEeEeE"
+      "eEeGgGgGgGgHhHhIiIiIiIiIi..JjKkkLlLlLlLlLlNnNnNnnNnOoOoOoOoRrRrRrSsSsSsSsTtTtTtUuUuUuUuUuU"
+      "uWwYyYZzZzZzs";
+  std::string out;
+  out.reserve(value.size());
+  std::size_t pos = 0;
+  while (pos < value.size()) {
+    const std::size_t start = pos;
+    const char32_t cp = nextCodePoint(value, pos);
+    if (cp >= 0x300 && cp <= 0x36F) continue;  // combining accents
+    if (cp >= 0xC0 && cp < 0xC0 + kBase.size() && kBase[cp - 0xC0] != '.') {
+      out += kBase[cp - 0xC0];
+    } else {
+      out.append(value.substr(start, pos - start));
+    }
+  }
+  return out;
+}
+
 std::string teamKey(std::string_view value) {
+  // ASCII, most names: every run of characters other than letters and
+  // digits is one space, as the general path makes it.
+  if (std::all_of(value.begin(), value.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::string out;
+    out.reserve(value.size());
+    bool pendingSpace = false;
+    for (char c : value) {
+      const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+      if (!letter && !(c >= '0' && c <= '9')) {
+        pendingSpace = true;
+        continue;
+      }
+      if (pendingSpace && !out.empty()) out += ' ';
+      pendingSpace = false;
+      out += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return out;
+  }
   const std::string lower = toLowerCase(foldImportPunctuation(value));
   std::string out;
   bool pendingSpace = false;

@@ -10,7 +10,9 @@
 namespace kovarra {
 
 // The value with every run of white space (line breaks included) made one
-// space and trimmed at both ends. Ill-formed UTF-8 becomes U+FFFD.
+// space and trimmed at both ends, and control characters (U+0000 to U+001F
+// that are not white space, U+007F to U+009F) dropped. Ill-formed UTF-8
+// becomes U+FFFD.
 std::string cleanImportText(std::string_view value);
 
 // Like cleanImportText, but a run of white space that holds a line break
@@ -38,6 +40,10 @@ std::string normalizeImportLabel(std::string_view value);
 // characters that are neither letters nor numbers made one space. Word order
 // stays ("Smith / Jones" and "Smith & Jones" both give "smith jones").
 std::string teamKey(std::string_view value);
+
+// Latin letters with accents made their base letters ("José Núñez" gives
+// "Jose Nunez"), combining accents dropped; everything else unchanged.
+std::string foldLatinAccents(std::string_view value);
 
 // The ASCII letters of the text lower-cased; every other byte unchanged.
 std::string asciiLower(std::string_view text);

@@ -92,6 +92,16 @@ TEST(StripDashNote, CutsAtTheFirstEmOrEnDashOnly) {
   EXPECT_EQ(stripDashNote("Mixed 3.5 \u2014 Sat"), "Mixed 3.5");
   EXPECT_EQ(stripDashNote("Mixed 3.5 \u2013 Sat \u2014 AM"), "Mixed 3.5");
   EXPECT_EQ(stripDashNote("Mixed 3.5 - Sat"), "Mixed 3.5 - Sat");
+  // A dash between numbers is a range.
+  EXPECT_EQ(stripDashNote("Women's 3.5\u20134.0 \u2014 Sat"), "Women's 3.5\u20134.0");
+  EXPECT_EQ(stripDashNote("Women's 3.5 \u2013 4.0"), "Women's 3.5 \u2013 4.0");
+}
+
+TEST(FoldLatinAccents, GivesBaseLetters) {
+  EXPECT_EQ(foldLatinAccents("Jos\u00E9 N\u00FA\u00F1ez \u0141ukasz Dvo\u0159\u00E1k"),
+            "Jose Nunez Lukasz Dvorak");
+  EXPECT_EQ(foldLatinAccents("Jose\u0301"), "Jose");
+  EXPECT_EQ(foldLatinAccents("\u674E \u00C6"), "\u674E A");
 }
 
 TEST(LabelTests, LevelWordsAndDivisionLabels) {
@@ -108,6 +118,15 @@ TEST(LabelTests, LevelWordsAndDivisionLabels) {
   ASSERT_EQ(long41.size(), 41u);
   EXPECT_FALSE(isDivisionLabel(long41));
   EXPECT_TRUE(isDivisionLabel(long41.substr(0, 9) + " \u2014 " + std::string(40, 'x')));
+
+  // Team text and titles are not division labels: partners, last initials,
+  // ratings in the cell, "Open" in a title.
+  for (const char* team : {"Sarah B / Tom M", "Ann Lee (3.5) / Bo Ng (3.5)", "Summer Open 2025",
+                           "Riverside Open", "Sarah B", "Kim & Lee Mixed", "Ann + Bo 3.5"})
+    EXPECT_FALSE(isDivisionLabel(team)) << team;
+  for (const char* label : {"Open", "Men's Open", "Open 4.0", "M 3.5", "3.0 W", "B/I", "Mixed 50+",
+                            "Mixed 3.5 / 4.0", "Open Division"})
+    EXPECT_TRUE(isDivisionLabel(label)) << label;
 }
 
 TEST(LabelTests, NoiseInstructionsGroupsAndIdentifiers) {

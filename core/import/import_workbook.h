@@ -20,6 +20,8 @@ struct ImportSheet {
   // The source's own number of each row (line, spreadsheet row, line on the
   // page); where one is missing, the row's position plus 1 stands in.
   std::vector<int> rowNumbers;
+  // Hidden in its workbook (a waiting list, a working sheet): set aside.
+  bool hidden = false;
 
   int rowNumber(std::size_t index) const {
     return index < rowNumbers.size() ? rowNumbers[index] : static_cast<int>(index) + 1;
@@ -36,6 +38,13 @@ struct ImportLimits {
   int sheets = 24;
   int rowsPerSheet = 5000;
   int cells = 100000;
+  // What a workbook may hold once unpacked, tested before a reader expands
+  // it: the archive's entries together, one cell's text (a spreadsheet cell
+  // holds at most 32,767 characters), and all cell texts together (UTF-16
+  // units, as the reader holds them).
+  double unpackedBytes = 64.0 * 1024 * 1024;
+  int cellCharacters = 32767;
+  double textCharacters = 16.0 * 1024 * 1024;
 };
 
 inline constexpr ImportLimits IMPORT_LIMITS{};

@@ -41,8 +41,41 @@ bool hasWholeDecimal(std::string_view text) {
   return false;
 }
 
-// One of the short level letters standing alone between the start, white
-// space or "/" on each side.
+// A number (digits, optionally a point or comma and digits) fills
+// text[start, end) exactly.
+bool isNumberToken(std::string_view token) {
+  if (token.empty() || !isAsciiDigit(token[0])) return false;
+  std::size_t i = 0;
+  while (i < token.size() && isAsciiDigit(token[i])) ++i;
+  if (i == token.size()) return true;
+  if (token[i] != '.' && token[i] != ',') return false;
+  ++i;
+  if (i == token.size()) return false;
+  while (i < token.size() && isAsciiDigit(token[i])) ++i;
+  return i == token.size();
+}
+
+// The token of text between white space or "/" that ends just before `pos`,
+// or begins at `pos`.
+std::string_view tokenBefore(std::string_view text, std::size_t pos) {
+  auto edge = [](char c) { return isAsciiSpace(c) || c == '/'; };
+  while (pos > 0 && edge(text[pos - 1])) --pos;
+  std::size_t start = pos;
+  while (start > 0 && !edge(text[start - 1])) --start;
+  return text.substr(start, pos - start);
+}
+std::string_view tokenAfter(std::string_view text, std::size_t pos) {
+  auto edge = [](char c) { return isAsciiSpace(c) || c == '/'; };
+  while (pos < text.size() && edge(text[pos])) ++pos;
+  std::size_t end = pos;
+  while (end < text.size() && !edge(text[end])) ++end;
+  return text.substr(pos, end - pos);
+}
+
+// One of the short level words standing alone between the start, white
+// space or "/" on each side. A single letter counts only beside a level
+// number ("M 3.5", "3.0 W") or as the pair "B/I": a last initial ("Sarah B")
+// is not a level.
 bool hasLoneLevelLetter(std::string_view text) {
   static constexpr std::string_view kShort[] = {"beg", "int", "b", "i", "m", "w"};
   auto edge = [](char c) { return isAsciiSpace(c) || c == '/'; };
@@ -50,7 +83,14 @@ bool hasLoneLevelLetter(std::string_view text) {
     for (std::size_t pos = text.find(word); pos != std::string_view::npos;
          pos = text.find(word, pos + 1)) {
       const std::size_t end = pos + word.size();
-      if ((pos == 0 || edge(text[pos - 1])) && (end == text.size() || edge(text[end]))) return true;
+      if ((pos > 0 && !edge(text[pos - 1])) || (end < text.size() && !edge(text[end]))) continue;
+      if (word.size() > 1) return true;
+      const std::string_view before = tokenBefore(text, pos);
+      const std::string_view after = tokenAfter(text, end);
+      if (isNumberToken(before) || isNumberToken(after)) return true;
+      const bool pair = (word == "b" && (after == "i" || before == "i")) ||
+                        (word == "i" && (after == "b" || before == "b"));
+      if (pair) return true;
     }
   }
   return false;
@@ -88,24 +128,73 @@ bool containsWordOrPlural(std::string_view text, std::string_view word) {
 
 }  // namespace
 
-bool hasLevelWords(std::string_view value) {
-  const std::string text = asciiLower(foldImportPunctuation(value));
+namespace {
+
+// The level words other than "open", which also names tournaments.
+bool hasLevelWordsBesideOpen(const std::string& text) {
   return containsAnyWord(text, {"beginner", "intermediate", "mixed", "mxd", "men", "mens", "women",
-                                "womens", "open", "singles", "doubles", "novice", "advanced",
+                                "womens", "singles", "doubles", "novice", "advanced",
                                 "recreational", "senior", "junior"}) ||
          hasLoneLevelLetter(text) || hasWholeDecimal(text);
+}
+
+// Every word of letters in the text is "open" (or a word a division name
+// carries beside it): "Open", "Open Division", but not "Summer Open 2025".
+bool onlyOpen(const std::string& lower) {
+  std::size_t i = 0;
+  while (i < lower.size()) {
+    while (i < lower.size() && !isAsciiLetter(lower[i])) ++i;
+    const std::size_t start = i;
+    while (i < lower.size() && isAsciiLetter(lower[i])) ++i;
+    const std::string_view word = std::string_view(lower).substr(start, i - start);
+    if (word.empty()) continue;
+    if (word != "open" && word != "division" && word != "bracket" && word != "draw" &&
+        word != "event")
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool hasPartnerSeparator(std::string_view value) {
+  const std::string lower = asciiLower(cleanImportText(value));
+  if (lower.find('&') != std::string::npos || containsWord(lower, "and")) return true;
+  // A slash or plus with white space beside it, between words: "Ann Lee / Bo
+  // Ng"; not "B/I", "50+" or "3.5 / 4.0".
+  for (std::size_t i = 0; i < lower.size(); ++i) {
+    if (lower[i] != '/' && lower[i] != '+') continue;
+    const bool spaced = (i > 0 && isAsciiSpace(lower[i - 1])) ||
+                        (i + 1 < lower.size() && isAsciiSpace(lower[i + 1]));
+    if (!spaced) continue;
+    const std::string_view before = tokenBefore(lower, i);
+    const std::string_view after = tokenAfter(lower, i + 1);
+    if (before.empty() || after.empty()) continue;
+    if (isNumberToken(before) && isNumberToken(after)) continue;
+    return true;
+  }
+  return false;
+}
+
+bool hasLevelWords(std::string_view value) {
+  const std::string text = asciiLower(foldImportPunctuation(value));
+  return hasLevelWordsBesideOpen(text) || containsWord(text, "open");
 }
 
 bool isDivisionLabel(std::string_view value) {
   const std::string n = stripDashNote(value);
   if (n.empty() || utf16Length(n) > 40) return false;
+  // Text with partners in it is a team, however many level words it holds.
+  if (hasPartnerSeparator(n)) return false;
   const std::string lower = asciiLower(n);
   for (std::string_view word : {"tournament", "registration", "recreational", "export", "roster",
                                 "signup", "sign-up", "sign up"}) {
     if (containsWordOrPlural(lower, word)) return false;
   }
   if (beginsWithGroupWord(lower)) return false;
-  return hasLevelWords(n);
+  const std::string folded = asciiLower(foldImportPunctuation(n));
+  if (hasLevelWordsBesideOpen(folded)) return true;
+  return containsWord(folded, "open") && onlyOpen(folded);
 }
 
 bool isPageNumberLine(std::string_view value) {

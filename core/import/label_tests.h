@@ -15,9 +15,15 @@ namespace kovarra {
 // number standing alone.
 bool hasLevelWords(std::string_view value);
 
-// A short label with level words that is not a title, an export line or a
-// group heading: "Mixed 3.5", "Women's 4.0 — Sat AM".
+// A short label with level words that is not a title, an export line, a
+// group heading or a team: "Mixed 3.5", "Women's 4.0 — Sat AM", "Open"; not
+// "Summer Open 2025" ("Open" with other words counts only beside another
+// level word) nor "Ann Lee (3.5) / Bo Ng (3.5)".
 bool isDivisionLabel(std::string_view value);
+
+// Partners in the text: "&", the word "and", or "/" or "+" with white space
+// beside it between words ("Sarah B / Tom M"); not "B/I", "50+" or "3.5 / 4.0".
+bool hasPartnerSeparator(std::string_view value);
 
 // An instruction, contact or total: "Total teams: 7", "Notes …", a web or
 // e-mail address, a page number ("Page 1 of 2").

@@ -67,7 +67,10 @@ std::vector<std::string> placeInColumns(const Line& line, const std::vector<doub
 ImportWorkbook readPdfWorkbook(std::string name, const std::vector<PdfPage>& pages) {
   ImportWorkbook workbook;
   workbook.sourceName = std::move(name);
-  std::vector<double> columnStarts;  // carried to later pages without a header of their own
+  // Carried to later pages without a header of their own: the header's
+  // column positions and its cells (so the page keeps the columns' roles).
+  std::vector<double> columnStarts;
+  std::vector<std::string> carriedHeader;
   for (std::size_t p = 0; p < pages.size(); ++p) {
     std::vector<Line> lines = groupLines(pages[p]);
     if (lines.empty()) continue;
@@ -80,15 +83,25 @@ ImportWorkbook readPdfWorkbook(std::string name, const std::vector<PdfPage>& pag
       sheet.rowNumbers.push_back(static_cast<int>(i) + 1);
     }
     std::size_t firstPlaced = 0;
+    bool ownHeader = false;
     if (std::optional<HeaderRowMatch> header = findHeaderRow(sheet);
         header && lines[header->index].items.size() > 1) {
       columnStarts.clear();
       for (const PlacedItem& item : lines[header->index].items) columnStarts.push_back(item.x);
+      carriedHeader = sheet.rows[header->index];
       firstPlaced = static_cast<std::size_t>(header->index) + 1;
+      ownHeader = true;
     }
     if (columnStarts.size() > 1) {
       for (std::size_t i = firstPlaced; i < lines.size(); ++i)
         sheet.rows[i] = placeInColumns(lines[i], columnStarts);
+    }
+    // A page that continues the roster under the header of an earlier page
+    // is read under that header, which stands before its first line (as row
+    // 0: it is no line of the page).
+    if (!ownHeader && !carriedHeader.empty()) {
+      sheet.rows.insert(sheet.rows.begin(), carriedHeader);
+      sheet.rowNumbers.insert(sheet.rowNumbers.begin(), 0);
     }
     workbook.sheets.push_back(std::move(sheet));
   }

@@ -14,6 +14,8 @@ inline constexpr const char* kIgnoredNoise = "Instruction, contact, or total row
 inline constexpr const char* kIgnoredNothing = "No division or team value could be identified.";
 inline constexpr const char* kIgnoredHeaderOrInstruction = "Header or instruction row.";
 inline constexpr const char* kIgnoredSectionHeader = "Section header row.";
+inline constexpr const char* kIgnoredWithdrawn =
+    "Marked withdrawn, cancelled, refunded, or waitlisted.";
 
 // Sheets set aside and columns not read.
 inline constexpr const char* kSheetNameSetAside =
@@ -22,6 +24,10 @@ inline constexpr const char* kSheetEmpty = "The sheet has no values.";
 inline constexpr const char* kSheetNoTeams = "No team-like rows were found.";
 inline constexpr const char* kColumnMetadata =
     "Contact, payment, rating, or other metadata is not imported.";
+inline constexpr const char* kColumnNoRole = "The header names nothing the import reads.";
+inline constexpr const char* kColumnBesideTable =
+    "A second table beside the first is not imported.";
+inline constexpr const char* kSheetHidden = "The sheet is hidden in the workbook.";
 
 // Reasons of proposed teams.
 inline constexpr const char* kReasonLabelDivision =
@@ -43,20 +49,25 @@ inline constexpr const char* kReasonMatchedDivision =
     "Matched an existing division after normalizing case, punctuation, and word order.";
 inline constexpr const char* kReasonNormalizedDivision =
     "Normalized a common division abbreviation or spelling variation.";
+inline constexpr const char* kReasonCarriedDivision =
+    "The division cell was empty; carried the division from the row above.";
 
 // Warnings of proposed teams.
 inline constexpr const char* kWarningChooseDivision =
     "Choose a division before importing this row.";
 inline constexpr const char* kWarningChooseTeam =
     "Choose or enter a team name before importing this row.";
-inline constexpr const char* kWarningExistingTeam =
-    "This team already exists in the tournament. Choose Include anyway only if this is "
-    "intentional.";
+// The duplicate warnings, each followed by what the row duplicates (see
+// import_review.cc).
+inline constexpr const char* kWarningExistingTeam = "This team already exists in the tournament";
+inline constexpr const char* kWarningExistingTeamEnd =
+    ". Choose Include anyway only if this is intentional.";
 inline constexpr const char* kWarningNameTooLong =
     "This row's division or team name has more than 200 characters. Shorten it before "
     "importing this row.";
 inline constexpr const char* kWarningSourceDuplicate =
-    "This team appears more than once in the selected source rows.";
+    "This team appears more than once in the selected source rows";
+inline constexpr const char* kWarningLikelyDuplicate = "This may be the same team as ";
 
 // Review-wide notes.
 inline constexpr const char* kWarningNothingReady =

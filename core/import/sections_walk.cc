@@ -21,11 +21,24 @@ bool hasRole(const std::vector<std::string>& row, ColumnRole wanted) {
   return false;
 }
 
+// A year standing as a word ("Summer Open 2025"): a title's, never a team's.
+bool hasYear(const std::string& lower) {
+  for (std::size_t i = 0; i + 4 <= lower.size(); ++i) {
+    const bool year = (lower.compare(i, 2, "19") == 0 || lower.compare(i, 2, "20") == 0) &&
+                      isAsciiDigit(lower[i + 2]) && isAsciiDigit(lower[i + 3]);
+    if (year && (i == 0 || !isWordChar(lower[i - 1])) &&
+        (i + 4 == lower.size() || !isWordChar(lower[i + 4])))
+      return true;
+  }
+  return false;
+}
+
 bool isPreamble(const std::string& x) {
   const std::string lower = asciiLower(x);
   return startsWithAnyWord(lower, {"please", "note", "updated", "instruction", "instructions",
                                    "thanks", "thank you"}) ||
-         containsAnyWord(lower, {"tournament", "registration", "sign up", "sign ups"});
+         containsAnyWord(lower, {"tournament", "registration", "sign up", "sign ups"}) ||
+         (!hasPartnerSeparator(lower) && hasYear(lower));
 }
 
 class SectionsWalk {
@@ -77,7 +90,10 @@ class SectionsWalk {
   bool opensSection(std::size_t r) const {
     for (std::size_t k = r + 1; k <= r + 3 && k < sheet_.rows.size(); ++k) {
       const std::string v = valueOf(sheet_.rows[k]);
-      if (!v.empty() && !hasLevelWords(v) && !isNoiseText(v)) return true;
+      // A team may carry level words ("Ann Lee (3.5) / Bo Ng"); its partners
+      // make it a team all the same.
+      if (!v.empty() && (hasPartnerSeparator(v) || !hasLevelWords(v)) && !isNoiseText(v))
+        return true;
     }
     return false;
   }

@@ -5,6 +5,7 @@
 #include "core/import/import_text.h"
 #include "core/import/import_words.h"
 #include "core/import/label_tests.h"
+#include "core/import/review_sentences.h"
 
 namespace kovarra {
 namespace {
@@ -18,6 +19,18 @@ int filledCount(const std::vector<std::string>& row) {
 bool hasFilledAt(const ImportSheet& sheet, std::size_t rowIndex, std::size_t column) {
   return rowIndex < sheet.rows.size() && column < sheet.rows[rowIndex].size() &&
          filled(sheet.rows[rowIndex][column]);
+}
+
+// A header row that names teams: a division or team column, or columns of
+// two participants (not one name, as a contact list has).
+bool isTeamHeader(const ImportSheet& sheet, const std::optional<HeaderRowMatch>& header) {
+  if (!header) return false;
+  std::vector<int> participants;
+  for (const auto& [column, role] : header->roles) {
+    if (role == ColumnRole::Division || role == ColumnRole::Team) return true;
+    if (role == ColumnRole::Participant) participants.push_back(column);
+  }
+  return groupParticipantColumns(sheet.rows[header->index], participants).size() >= 2;
 }
 
 }  // namespace
@@ -92,17 +105,24 @@ SheetLayoutChoice chooseSheetLayout(const ImportSheet& sheet,
                                     const std::vector<Division>& divisions,
                                     std::size_t sheetCount) {
   SheetLayoutChoice choice;
-  if (sheetCount > 1 && sheetNameIsSetAside(sheet.name)) {
+  if (sheet.hidden) {
     choice.layout = kLayoutIgnored;
-    choice.reason = "The sheet name suggests notes, instructions, scores, or unrelated data.";
+    choice.reason = kSheetHidden;
+    return choice;
+  }
+  std::optional<HeaderRowMatch> header = findHeaderRow(sheet);
+  // A sheet with a real header row ("Player Info" with names and events) is
+  // read whatever its name says.
+  if (sheetCount > 1 && sheetNameIsSetAside(sheet.name) && !isTeamHeader(sheet, header)) {
+    choice.layout = kLayoutIgnored;
+    choice.reason = kSheetNameSetAside;
     return choice;
   }
   if (sheet.rows.empty()) {
     choice.layout = kLayoutEmpty;
-    choice.reason = "The sheet has no values.";
+    choice.reason = kSheetEmpty;
     return choice;
   }
-  std::optional<HeaderRowMatch> header = findHeaderRow(sheet);
   std::optional<DivisionHeaderMatch> divisionHeader = findDivisionHeaderRow(sheet);
   const bool nameIsDivision = sheetNameIsDivision(sheet.name, divisions);
 

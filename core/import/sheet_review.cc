@@ -37,7 +37,7 @@ void recordIgnored(std::vector<IgnoredImportRow>& ignored, const ImportSheet& sh
   }
   ignored.push_back(
       IgnoredImportRow{ImportSource{sheet.name, sheet.rowNumber(rowIndex), std::move(columns)},
-                       std::string(firstUtf16Units(preview, 180)), reason});
+                       std::string(firstUtf16Units(preview, 180)), reason, ""});
 }
 
 ImportReviewRow makeReviewRow(const ImportSheet& sheet, std::size_t rowIndex, std::string division,

@@ -132,6 +132,89 @@ TEST(HeaderWalk, TotalsInstructionsAndPageFootersNeverBecomeDivisionsOrTeams) {
   EXPECT_EQ(teams(w), (Teams{{"Mixed 3.5", "Ann / Bo"}, {"Mixed 3.5", "Cy / Di"}}));
 }
 
+// Registration exports as directors receive them.
+TEST(HeaderWalk, SeveralDivisionColumnsJoinInColumnOrder) {
+  Walked w = walk(
+      "Event,Skill Level,Age Group,Full Name,Partner's Name\n"
+      "Mixed Doubles,3.5,50+,Ann Lee,Bo Ng\n"
+      "Mixed Doubles,4.0,,Cy Li,Di Ko\n"
+      "Men's 3.5,3.5,,Ed Ma,Fa Lo\n");
+  EXPECT_EQ(teams(w), (Teams{{"Mixed Doubles 3.5 50+", "Ann Lee / Bo Ng"},
+                             {"Mixed Doubles 4.0", "Cy Li / Di Ko"},
+                             {"Men's 3.5", "Ed Ma / Fa Lo"}}));
+}
+
+TEST(HeaderWalk, AnEmptyTeamNameCellTakesThePlayers) {
+  Walked w = walk(
+      "Division,Team Name,Player 1,Player 2\n"
+      "Open,,Ann Lee,Bo Ng\n"
+      "Open,The Dinks,Cy Li,Di Ko\n");
+  EXPECT_EQ(teams(w), (Teams{{"Open", "Ann Lee / Bo Ng"}, {"Open", "The Dinks"}}));
+  EXPECT_TRUE(w.sheet.rows[0].included);
+  EXPECT_EQ(w.sheet.rows[0].reasons.back(), kReasonJoinedColumns);
+  EXPECT_EQ(w.sheet.rows[1].reasons.back(), kReasonTeamColumn);
+}
+
+TEST(HeaderWalk, TeamTextIsNeverASectionLabel) {
+  // Last initials, ratings in the cell and "Open" in a title.
+  Walked w = walk(
+      "Summer Open 2025\n"
+      "Team,Phone\n"
+      "Sarah B / Tom M,1\n"
+      "Ann Lee (3.5) / Bo Ng (3.5),2\n"
+      "Cy Li / Di Ko,3\n");
+  EXPECT_EQ(teams(w),
+            (Teams{{"", "Sarah B / Tom M"}, {"", "Ann Lee / Bo Ng"}, {"", "Cy Li / Di Ko"}}));
+  EXPECT_EQ(ignoredOf(w), (Ignored{{1, kIgnoredTitle}}));
+}
+
+TEST(HeaderWalk, WithdrawnRegistrationsAreSetAsideWithWhy) {
+  Walked w = walk(
+      "Division,Team,Status\n"
+      "Open,Ann Lee / Bo Ng,Paid\n"
+      "Open,Cy Li / Di Ko,Withdrawn\n"
+      "Open,Ed Ma / Fa Lo,cancelled\n"
+      "Open,Gil Ho / Ida Ra,Refunded\n"
+      "Open,Jo Ki / Lu Mo,Wait-listed\n"
+      "Open,Ny Ok / Pe Qu,\n");
+  EXPECT_EQ(teams(w), (Teams{{"Open", "Ann Lee / Bo Ng"}, {"Open", "Ny Ok / Pe Qu"}}));
+  EXPECT_EQ(ignoredOf(w), (Ignored{{3, kIgnoredWithdrawn},
+                                   {4, kIgnoredWithdrawn},
+                                   {5, kIgnoredWithdrawn},
+                                   {6, kIgnoredWithdrawn}}));
+}
+
+TEST(HeaderWalk, ACarriedDivisionSaysSoAndUnreadColumnsAreListed) {
+  Walked w = walk(
+      "Division,Team,Email,Club,,Division,Team\n"
+      "Mixed 3.5,Ann Lee / Bo Ng,a@b.org,Elm,,Open,Cy Li / Di Ko\n"
+      ",Ed Ma / Fa Lo,e@f.org,Oak,,Open,Gil Ho / Ida Ra\n");
+  EXPECT_EQ(teams(w), (Teams{{"Mixed 3.5", "Ann Lee / Bo Ng"}, {"Mixed 3.5", "Ed Ma / Fa Lo"}}));
+  EXPECT_TRUE(w.sheet.rows[0].notes.empty());
+  EXPECT_EQ(w.sheet.rows[1].notes, (std::vector<std::string>{kReasonCarriedDivision}));
+  std::vector<std::pair<int, std::string>> columns;
+  for (const IgnoredColumn& c : w.sheet.mapping.ignoredColumns)
+    columns.emplace_back(c.column, c.reason);
+  EXPECT_EQ(columns, (std::vector<std::pair<int, std::string>>{{3, kColumnMetadata},
+                                                               {4, kColumnNoRole},
+                                                               {6, kColumnBesideTable},
+                                                               {7, kColumnBesideTable}}));
+}
+
+TEST(SectionsWalk, TeamTextIsNeverASectionLabel) {
+  Walked w = walk(
+      "Summer Open 2025\n"
+      "Mixed 3.5\n"
+      "Sarah B / Tom M\n"
+      "Ann Lee (3.5) / Bo Ng (3.5)\n"
+      "Women 3.0\n"
+      "Cy Li (4.0) / Di Ko (4.0)\n");
+  EXPECT_EQ(teams(w), (Teams{{"Mixed 3.5", "Sarah B / Tom M"},
+                             {"Mixed 3.5", "Ann Lee / Bo Ng"},
+                             {"Women 3.0", "Cy Li / Di Ko"}}));
+  EXPECT_EQ(ignoredOf(w), (Ignored{{1, kIgnoredTitle}}));
+}
+
 TEST(DivisionColumnsWalk, OneTeamPerDivisionColumn) {
   Walked w = walk("Mixed 3.5,Women 3.0\nAnn Lee / Bo Ng,Cy Li / Di Ko\nEd Ma / Fa Lo,\n");
   EXPECT_EQ(w.sheet.mapping.layout, kLayoutDivisionColumns);

@@ -37,7 +37,7 @@ std::string markSeparators(std::string_view text, bool commas) {
   return out;
 }
 
-bool hasPartnerSeparator(std::string_view text) {
+bool hasJoiningSeparator(std::string_view text) {
   return text.find_first_of("/+&\n") != std::string_view::npos ||
          containsWord(asciiLower(text), "and");
 }
@@ -100,8 +100,40 @@ std::string stripParentheses(std::string_view input) {
 
 std::string joinParticipants(std::string_view text) {
   const std::string stripped = stripParentheses(text);
-  const std::string marked = markSeparators(stripped, !hasPartnerSeparator(stripped));
+  const std::string marked = markSeparators(stripped, !hasJoiningSeparator(stripped));
   return tidySlashes(marked);
+}
+
+std::string teamMembersKey(std::string_view team, bool foldAccents) {
+  // Most names are ASCII: nothing to fold, and the key is the same.
+  const bool ascii = std::all_of(team.begin(), team.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const std::string folded = foldAccents && !ascii ? foldLatinAccents(team) : std::string(team);
+  // A review's team is already joined ("Ann Lee / Bo Ng"); anything else (a
+  // team of the tournament, a name the operator typed) is joined first.
+  bool joinedAlready = folded.find_first_of("&+,\n()") == std::string::npos &&
+                       !containsWord(asciiLower(folded), "and");
+  for (std::size_t at = folded.find('/'); joinedAlready && at != std::string::npos;
+       at = folded.find('/', at + 1)) {
+    joinedAlready = at > 0 && folded[at - 1] == ' ' && at + 1 < folded.size() &&
+                    folded[at + 1] == ' ' && (at < 2 || folded[at - 2] != ' ') &&
+                    (at + 2 >= folded.size() || folded[at + 2] != ' ');
+  }
+  const std::string joined = joinedAlready ? cleanImportText(folded) : joinParticipants(folded);
+  std::vector<std::string> members;
+  std::size_t start = 0;
+  while (start <= joined.size()) {
+    std::size_t end = joined.find(" / ", start);
+    if (end == std::string::npos) end = joined.size();
+    std::string key = teamKey(std::string_view(joined).substr(start, end - start));
+    if (!key.empty()) members.push_back(std::move(key));
+    start = end + 3;
+  }
+  std::sort(members.begin(), members.end());
+  std::string out;
+  for (const std::string& m : members) out += (out.empty() ? "" : "|") + m;
+  // A name of punctuation alone keys as its own text.
+  return out.empty() ? teamKey(team) : out;
 }
 
 RowTeam teamFromGroups(const std::vector<std::string>& row,

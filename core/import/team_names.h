@@ -23,6 +23,11 @@ std::string stripParentheses(std::string_view text);
 // stays two people.
 std::string joinParticipants(std::string_view text);
 
+// The key of a team by its players, whatever their order: each participant's
+// teamKey, sorted ("Ann Lee / Bo Ng" and "Bo Ng & Ann Lee" share a key).
+// With `foldAccents`, names that differ only by accents share it too.
+std::string teamMembersKey(std::string_view team, bool foldAccents = false);
+
 struct RowTeam {
   std::string team;
   std::vector<int> columns;  // 1-based source columns

@@ -51,8 +51,8 @@ ContextBarView contextBarView(const DeskSession& session) {
                   [&](const std::string& id) { return countIn(t.playoffMatches, id) > 0; });
 
   ContextBarView view;
-  view.shown =
-      section != "overview" && section != "divisions" && section != "export" && anyDivision;
+  view.shown = section != "overview" && section != "divisions" && section != "export" &&
+               section != "podiums" && anyDivision;
   view.filter = session.divisionFilter();
   view.options.push_back(Option{"all", "All"});
   for (const Division* d : divisionsByStartTime(t)) {

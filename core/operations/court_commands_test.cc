@@ -10,6 +10,7 @@
 #include "core/model/dates.h"
 #include "core/model/validate.h"
 #include "core/operations/desk_session.h"
+#include "core/operations/operations_test_kit.h"
 #include "core/operations/session_commands.h"
 
 namespace kovarra {
@@ -20,44 +21,37 @@ namespace json = boost::json;
 // Open's Pool A of four on three courts, planned in three rounds of two
 // matches: 9:00, 9:30 and 10:00 on courts 1 and 2; 15-minute slots, 15
 // minutes of rest.
-constexpr const char* kDay = R"({
-  "id": "t", "name": "Spring Open", "date": "2025-05-03", "location": "", "courtCount": 3,
-  "createdAt": "2025-05-01T10:00:00.000Z", "updatedAt": "2025-05-01T10:00:00.000Z",
-  "divisions": [
-    {"id": "open", "tournamentId": "t", "name": "Open", "startTime": "2025-05-03T09:00",
-     "poolCount": 1, "poolRoundCount": 3, "warmupMinutes": 2, "gameMinutes": 13,
-     "minimumRestMinutes": 15, "playoffTeamCount": 2}],
-  "teams": [
-    {"id": "a1", "divisionId": "open", "name": "Lee"}, {"id": "a2", "divisionId": "open", "name": "Ng"},
-    {"id": "a3", "divisionId": "open", "name": "Ortiz"}, {"id": "a4", "divisionId": "open", "name": "Park"}],
-  "pools": [{"id": "pa", "divisionId": "open", "name": "Pool A", "sortOrder": 0}],
-  "poolMemberships": [{"poolId": "pa", "teamId": "a1"}, {"poolId": "pa", "teamId": "a2"},
-    {"poolId": "pa", "teamId": "a3"}, {"poolId": "pa", "teamId": "a4"}],
-  "matches": [
-    {"id": "m1", "divisionId": "open", "matchType": "pool", "poolId": "pa", "roundNumber": 1, "teamAId": "a1", "teamBId": "a2", "status": "scheduled", "scheduledStartTime": "2025-05-03T14:00:00.000Z", "courtNumber": 1},
-    {"id": "m2", "divisionId": "open", "matchType": "pool", "poolId": "pa", "roundNumber": 1, "teamAId": "a3", "teamBId": "a4", "status": "scheduled", "scheduledStartTime": "2025-05-03T14:00:00.000Z", "courtNumber": 2},
-    {"id": "m3", "divisionId": "open", "matchType": "pool", "poolId": "pa", "roundNumber": 2, "teamAId": "a1", "teamBId": "a3", "status": "scheduled", "scheduledStartTime": "2025-05-03T14:30:00.000Z", "courtNumber": 1},
-    {"id": "m4", "divisionId": "open", "matchType": "pool", "poolId": "pa", "roundNumber": 2, "teamAId": "a2", "teamBId": "a4", "status": "scheduled", "scheduledStartTime": "2025-05-03T14:30:00.000Z", "courtNumber": 2},
-    {"id": "m5", "divisionId": "open", "matchType": "pool", "poolId": "pa", "roundNumber": 3, "teamAId": "a1", "teamBId": "a4", "status": "scheduled", "scheduledStartTime": "2025-05-03T15:00:00.000Z", "courtNumber": 1},
-    {"id": "m6", "divisionId": "open", "matchType": "pool", "poolId": "pa", "roundNumber": 3, "teamAId": "a2", "teamBId": "a3", "status": "scheduled", "scheduledStartTime": "2025-05-03T15:00:00.000Z", "courtNumber": 2}],
-  "playoffMatches": [], "standingsDraws": {}
-})";
+json::object day() {
+  using namespace operations_test;
+  json::object day = springOpen(3);
+  add(day, "divisions", division("open", "Open", "2025-05-03T09:00", 2));
+  for (const auto& [id, name] : {std::pair{"a1", "Lee"}, std::pair{"a2", "Ng"},
+                                 std::pair{"a3", "Ortiz"}, std::pair{"a4", "Park"}}) {
+    add(day, "teams", team(id, "open", name));
+  }
+  addPool(day, "pa", "open", "Pool A", {"a1", "a2", "a3", "a4"});
+  const PlannedMatch planned[] = {
+      {"m1", 1, "a1", "a2", "2025-05-03T14:00:00.000Z", 1},
+      {"m2", 1, "a3", "a4", "2025-05-03T14:00:00.000Z", 2},
+      {"m3", 2, "a1", "a3", "2025-05-03T14:30:00.000Z", 1},
+      {"m4", 2, "a2", "a4", "2025-05-03T14:30:00.000Z", 2},
+      {"m5", 3, "a1", "a4", "2025-05-03T15:00:00.000Z", 1},
+      {"m6", 3, "a2", "a3", "2025-05-03T15:00:00.000Z", 2},
+  };
+  for (const PlannedMatch& m : planned) addPlannedMatch(day, "open", "pa", m);
+  return day;
+}
 
 double at(const std::string& clock) { return *parseInstant("2025-05-03T" + clock + ":00.000Z"); }
 
 struct Desk {
   Desk() : session({testing::sequentialIds(), testing::seededRandom(5)}) {
-    session.open(*validateTournamentText(kDay));
-  }
-
-  static std::optional<Tournament> validateTournamentText(const char* text) {
-    Result<Tournament> t = validateTournament(json::parse(text));
-    return t.ok() ? std::optional<Tournament>(t.value()) : std::nullopt;
+    session.open(operations_test::record(day()));
   }
 
   json::object run(std::string_view name, const std::string& clock, json::object args = {}) {
     args["now"] = at(clock);
-    return json::parse(runSessionCommand(session, name, json::serialize(args))).as_object();
+    return operations_test::run(session, name, args);
   }
 
   json::object view(const std::string& clock) {
@@ -74,7 +68,7 @@ struct Desk {
   DeskSession session;
 };
 
-std::string text(const json::value& v) { return std::string(v.as_string()); }
+using operations_test::text;
 
 TEST(CourtCommands, SendStartAndEnterAResultOnACourtCard) {
   Desk desk;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
 #include <random>
 
 #include "core/model/record_json.h"
 #include "core/model/validate.h"
+#include "core/operations/operations_test_kit.h"
 #include "core/operations/session_commands.h"
 
 namespace kovarra {
@@ -30,27 +32,13 @@ DeskEnvironment environment() {
   return env;
 }
 
-// Two divisions of four teams (the second with an odd team count of three),
-// both starting at 9:00 local time.
-constexpr const char* kDay = R"({
-  "id": "t", "name": "Spring Open", "date": "2025-05-03", "location": "", "courtCount": 4,
-  "createdAt": "2025-05-01T10:00:00.000Z", "updatedAt": "2025-05-01T10:00:00.000Z",
-  "divisions": [
-    {"id": "open", "tournamentId": "t", "name": "Open", "startTime": "2025-05-03T09:00",
-     "poolCount": 1, "poolRoundCount": 3, "warmupMinutes": 2, "gameMinutes": 13,
-     "minimumRestMinutes": 15, "playoffTeamCount": 4},
-    {"id": "senior", "tournamentId": "t", "name": "Senior", "startTime": "2025-05-03T09:00",
-     "poolCount": 1, "poolRoundCount": 3, "warmupMinutes": 2, "gameMinutes": 13,
-     "minimumRestMinutes": 15, "playoffTeamCount": 2}],
-  "teams": [
-    {"id": "o1", "divisionId": "open", "name": "Aces"}, {"id": "o2", "divisionId": "open", "name": "Birdies"},
-    {"id": "o3", "divisionId": "open", "name": "Cobras"}, {"id": "o4", "divisionId": "open", "name": "Dinks"},
-    {"id": "s1", "divisionId": "senior", "name": "Eagles"}, {"id": "s2", "divisionId": "senior", "name": "Falcons"},
-    {"id": "s3", "divisionId": "senior", "name": "Gulls"}],
-  "pools": [], "poolMemberships": [], "matches": [], "playoffMatches": [], "standingsDraws": {}
-})";
+// Open and Senior, both starting at 9:00, nothing generated yet.
+Tournament day() { return operations_test::record(operations_test::openAndSenior()); }
 
-Tournament day() { return validateTournament(json::parse(kDay)).value(); }
+// The "open" command's arguments for that day.
+std::string openDayArgs() {
+  return json::serialize(json::object{{"tournament", operations_test::openAndSenior()}});
+}
 
 json::object run(DeskSession& s, std::string_view name, std::string_view args = "{}") {
   return json::parse(runSessionCommand(s, name, args)).as_object();
@@ -128,7 +116,7 @@ TEST(SessionCommands, PoolAndPlayoffBoxesShareOneSideConvention) {
 
 TEST(SessionCommands, AWholeDayRunsThroughTheCommands) {
   DeskSession s(environment());
-  json::object a = run(s, "open", std::string(R"({"tournament":)") + kDay + "}");
+  json::object a = run(s, "open", openDayArgs());
   EXPECT_TRUE(a.at("changed").as_bool());
 
   run(s, "navigateTo", R"({"section":"pools"})");
@@ -207,7 +195,7 @@ TEST(SessionCommands, SnapshotIsTheWritersTextAfterEveryCommand) {
     std::string args;
   };
   const std::vector<Step> steps = {
-      {"open", std::string(R"({"tournament":)") + kDay + "}"},
+      {"open", openDayArgs()},
       {"navigateTo", R"({"section":"pools"})"},
       {"generatePools", "{}"},
       {"navigateTo", R"({"section":"schedule"})"},
@@ -219,7 +207,7 @@ TEST(SessionCommands, SnapshotIsTheWritersTextAfterEveryCommand) {
       {"removeTeam", R"({"teamId":"o3"})"},
       {"stamp", R"({"now":1746282600000})"},
       {"navigateTo", R"({"section":"standings"})"},
-      {"open", std::string(R"({"tournament":)") + kDay + "}"},
+      {"open", openDayArgs()},
       {"renameTeam", R"({"teamId":"s1","name":"Eagles"})"},
       {"deleteDivision", R"({"divisionId":"senior"})"},
   };

@@ -5,6 +5,7 @@
 
 #include "core/engine/pools_division.h"
 #include "core/engine/round_balance.h"
+#include "core/operations/pool_advice_desk.h"
 #include "core/operations/record_counts.h"
 #include "core/operations/view_scope.h"
 #include "core/text/utf8.h"
@@ -61,12 +62,13 @@ DivisionsView divisionsView(const DeskSession& session) {
     const std::size_t teams = countIn(t.teams, *d->id);
     DivisionCard card{
         *d->id,       d->name.value_or(""), static_cast<double>(teams), counted(teams, "teams"),
-        d == current, std::nullopt};
+        d == current, std::nullopt,         divisionPoolAdvice(t, *d)};
     if (d == current) card.settings = settingsOf(t, *d, teams);
     view.cards.push_back(std::move(card));
   }
   view.nextButton = goTo("Teams →", "teams");
   view.importLabel = "↥ Import roster";
+  view.listHeading = "Divisions";
   if (sorted.empty()) {
     view.firstDivision = FirstDivision{"Add your first division",
                                        "Name a division (for example “Mixed 3.5”) and press Enter.",
@@ -86,6 +88,8 @@ void writeDivisionsView(JsonWriter& w, const DivisionsView& view) {
     numberField(w, "teamCount", card.teamCount);
     textField(w, "teamCountText", card.teamCountText);
     flagField(w, "current", card.current);
+    w.key("poolAdvice");
+    writePoolAdvice(w, card.poolAdvice, card.id);
     w.key("settings");
     if (card.settings) {
       writeSettings(w, *card.settings);
@@ -98,6 +102,7 @@ void writeDivisionsView(JsonWriter& w, const DivisionsView& view) {
   w.key("nextButton");
   writeButton(w, view.nextButton);
   textField(w, "importLabel", view.importLabel);
+  textField(w, "listHeading", view.listHeading);
   w.key("firstDivision");
   if (view.firstDivision) {
     w.beginObject();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/engine/pool_advice.h"
 #include "core/model/records.h"
 #include "core/operations/desk_session.h"
 #include "core/operations/view_writing.h"
@@ -36,6 +37,7 @@ struct DivisionCard {
   std::string teamCountText;  // "3 teams"
   bool current = false;
   std::optional<DivisionSettings> settings;  // the current division's only
+  PoolAdvice poolAdvice;                     // what its settings make, on every card
 };
 
 // Before the first division: the add form's heading and hint, and the text
@@ -50,14 +52,16 @@ struct DivisionsView {
   std::vector<DivisionCard> cards;
   Button nextButton;  // "Teams →"
   std::string importLabel;
+  std::string listHeading;  // the heading of the list of cards
   std::optional<FirstDivision> firstDivision;
 };
 
 // What the divisions screen shows. REQUIRES: session.isOpen().
 DivisionsView divisionsView(const DeskSession& session);
 
-// {cards, nextButton, importLabel, firstDivision}; a card's settings and
-// firstDivision are null when absent.
+// {cards, nextButton, importLabel, listHeading, firstDivision}; a card's
+// settings and firstDivision are null when absent, its poolAdvice null when
+// its settings make no matches.
 void writeDivisionsView(JsonWriter& w, const DivisionsView& view);
 
 }  // namespace kovarra

@@ -4,6 +4,8 @@
 
 #include "core/documents/pool_schedule.h"
 #include "core/documents/score_sheets.h"
+#include "core/operations/final_documents.h"
+#include "core/operations/podiums_view.h"
 #include "core/operations/schedule_document.h"
 #include "core/operations/score_sheets_view.h"
 #include "core/operations/session_answer.h"
@@ -40,6 +42,28 @@ DocumentAnswer schedulePdf(const DeskSession& session, const DocumentFonts& font
       std::move(pdf).value(), fileSlug(t.name) + "-schedule.pdf", "Schedule PDF downloaded.", {}};
 }
 
+// The final results of every division, as the final results screen shows them.
+DocumentAnswer resultsPdf(const DeskSession& session, const DocumentFonts& fonts) {
+  const Tournament& t = session.tournament();
+  // The desk recorded every draw the places need when the screen was shown;
+  // a tie still without one is settled the same way every time.
+  const RandomSource noDraw = [] { return 0.0; };
+  Result<std::string> pdf =
+      buildResultsPdf(fonts, resultsSheetInput(t, podiumsView(session, noDraw)));
+  if (!pdf.ok()) return DocumentAnswer{{}, {}, {}, pdf.error()};
+  return DocumentAnswer{
+      std::move(pdf).value(), fileSlug(t.name) + "-results.pdf", "Results PDF downloaded.", {}};
+}
+
+// The brackets of the playoffs screen's divisions, one tree to a page.
+DocumentAnswer bracketsPdf(const DeskSession& session, const DocumentFonts& fonts) {
+  const Tournament& t = session.tournament();
+  Result<std::string> pdf = buildBracketsPdf(fonts, bracketSheetInput(session));
+  if (!pdf.ok()) return DocumentAnswer{{}, {}, {}, pdf.error()};
+  return DocumentAnswer{
+      std::move(pdf).value(), fileSlug(t.name) + "-brackets.pdf", "Brackets PDF downloaded.", {}};
+}
+
 // {round: "all" | "<n>"}: the score sheets screen.
 Answer sheetsViewCommand(DeskSession& session, const json::object& args) {
   if (!session.isOpen()) return Answer{};
@@ -57,8 +81,19 @@ Answer sheetsViewCommand(DeskSession& session, const json::object& args) {
   return a;
 }
 
+// The final results screen.
+Answer podiumsViewCommand(DeskSession& session, const json::object&) {
+  if (!session.isOpen()) return Answer{};
+  Answer a;
+  a.data = [view = podiumsView(session, session.environment().random)](JsonWriter& w) {
+    writePodiumsView(w, view);
+  };
+  return a;
+}
+
 constexpr SessionCommand kDocumentCommands[] = {
     {"sheetsView", sheetsViewCommand},
+    {"podiumsView", podiumsViewCommand},
 };
 
 }  // namespace
@@ -74,6 +109,8 @@ DocumentAnswer runDocumentCommand(const DeskSession& session, const DocumentFont
   const json::object& args = parsed && parsed->is_object() ? parsed->get_object() : empty;
   if (name == "scoreSheetsPdf") return scoreSheetsPdf(session, fonts, args);
   if (name == "schedulePdf") return schedulePdf(session, fonts);
+  if (name == "resultsPdf") return resultsPdf(session, fonts);
+  if (name == "bracketsPdf") return bracketsPdf(session, fonts);
   return DocumentAnswer{{}, {}, {}, "Unknown document: " + std::string(name) + "."};
 }
 

@@ -14,14 +14,16 @@ namespace kovarra {
 
 struct DocumentAnswer {
   std::string bytes;     // the document; empty when none was made
-  std::string fileName;  // "{slug}-score-sheets.pdf", "{slug}-schedule.pdf"
+  std::string fileName;  // "{slug}-score-sheets.pdf", "{slug}-schedule.pdf", …
   std::string notice;    // shown after the file is delivered
   std::string error;     // shown instead, when not empty
 };
 
 // Runs the named document command with its JSON arguments:
 //   "scoreSheetsPdf" {round}: the listed matches of the score sheets screen;
-//   "schedulePdf" {}: the pool play schedule of the divisions in view.
+//   "schedulePdf" {}: the pool play schedule of the divisions in view;
+//   "resultsPdf" {}: the final results of every division;
+//   "bracketsPdf" {}: the brackets of the playoffs screen's divisions.
 // Without an open tournament nothing is made and nothing is said.
 DocumentAnswer runDocumentCommand(const DeskSession& session, const DocumentFonts& fonts,
                                   std::string_view name, std::string_view argsJson);

@@ -76,5 +76,57 @@ TEST(ImportCommands, AFailedCommitChangesNothingAndAnswersItsSentence) {
   EXPECT_EQ(none.at("error"), "Could not import these teams.");
 }
 
+json::object dialogView(DeskSession& s, const std::string& argsJson) {
+  return json::parse(runSessionCommand(s, "importDialogView", argsJson))
+      .as_object()
+      .at("data")
+      .as_object();
+}
+
+TEST(ImportCommands, TheDialogViewCountsTheReviewAndDecidesTheImport) {
+  DeskSession s = opened();
+  // Nothing to import before a review.
+  json::object none = dialogView(s, "{}");
+  EXPECT_FALSE(none.at("canImport").as_bool());
+  EXPECT_EQ(none.at("importLabel"), "Import 0 teams");
+  EXPECT_EQ(none.at("fileNote"), "CSV, TSV, XLSX, XLS, ODS, or PDF \u00B7 up to 10 MB");
+
+  const std::string rows = R"([
+    ["Mixed 3.5", "Ed / Fa", true, false],
+    ["M 3.5", "Gi / Ho", true, false],
+    ["Mixed 3.5", "Ann / Bo", false, true],
+    ["Women 3.0", " ", false, false]])";
+  json::object ready = dialogView(s, R"({"review": {"rows": )" + rows + R"(, "errors": []}})");
+  const json::object& counts = ready.at("counts").as_object();
+  EXPECT_EQ(counts.at("ready"), 2);
+  EXPECT_EQ(counts.at("duplicates"), 1);
+  EXPECT_EQ(counts.at("unresolved"), 0);
+  // "M 3.5" is new by the dialog's key (it expands no abbreviation).
+  EXPECT_EQ(counts.at("newDivisions"), 1);
+  EXPECT_TRUE(ready.at("canImport").as_bool());
+  EXPECT_EQ(ready.at("importLabel"), "Import 2 teams");
+
+  // Busy, an error, or an included row without a team each block the import.
+  for (const std::string& args : std::vector<std::string>{
+           R"({"busy": true, "review": {"rows": )" + rows + "}}",
+           R"({"review": {"rows": )" + rows +
+               R"(, "errors": ["Line 3: unterminated quoted field."]}})",
+           R"({"review": {"rows": [["Open", "", true, false], ["Open", "A / B", true, false]]}})"})
+    EXPECT_FALSE(dialogView(s, args).at("canImport").as_bool()) << args;
+
+  // The division in view names itself; the stopped inspection its limit.
+  json::object preselected =
+      dialogView(s, R"({"preselectedDivisionId": "d1", "inspectionLimitMs": 2500})");
+  EXPECT_TRUE(std::string(preselected.at("help").as_string())
+                  .ends_with(" Teams without a division label will be assigned to Mixed 3.5; "
+                             "labeled teams stay in their source divisions."));
+  EXPECT_EQ(preselected.at("stoppedSentence"),
+            "Could not read this workbook: reading it took longer than 2.5 seconds, so it was "
+            "stopped.");
+  EXPECT_EQ(dialogView(s, R"({"inspectionLimitMs": 1000})").at("stoppedSentence"),
+            "Could not read this workbook: reading it took longer than 1 second, so it was "
+            "stopped.");
+}
+
 }  // namespace
 }  // namespace kovarra

@@ -3,8 +3,11 @@
 // playoffs screens show. Typed pool scores are kept in the session beside the
 // playoff drafts, and the results view shows them.
 #include <boost/json/object.hpp>
+#include <functional>
+#include <optional>
 #include <utility>
 
+#include "core/operations/board_view.h"
 #include "core/operations/play_operations.h"
 #include "core/operations/play_views.h"
 #include "core/operations/session_answer.h"
@@ -38,26 +41,9 @@ Answer moveTeamToPoolCommand(DeskSession& session, const json::object& args) {
                                               textArg(args, "poolId")));
 }
 
-// {matchId, side: "A" | "B", text} → data {matchId, draft}. The match's
-// draft is the session's.
-Answer savePoolScoreCommand(DeskSession& session, const json::object& args) {
-  if (!session.isOpen()) return Answer{};
-  const std::string matchId = textArg(args, "matchId");
-  std::optional<PoolScoreDraft> draft;
-  if (const auto kept = session.poolDrafts().find(matchId); kept != session.poolDrafts().end()) {
-    draft = kept->second;
-  }
-  PoolScoreSave save = savePoolScore(session.tournament(), draft, session.drafts(), matchId,
-                                     sideIsB(args) ? ScoreSide::B : ScoreSide::A,
-                                     textArg(args, "text"), session.environment());
-  session.drafts() = std::move(save.playoffDrafts);
-  session.poolDrafts()[matchId] = save.draft;
-  Answer a;
-  if (save.tournament) {
-    session.replace(std::move(*save.tournament));
-    a.changed = true;
-  }
-  a.data = [matchId, draft = std::move(save.draft)](JsonWriter& w) {
+// The data of an answer about one pool match's draft: {matchId, draft}.
+std::function<void(JsonWriter&)> draftData(std::string matchId, PoolScoreDraft draft) {
+  return [matchId = std::move(matchId), draft = std::move(draft)](JsonWriter& w) {
     w.beginObject();
     w.key("matchId");
     w.string(matchId);
@@ -65,6 +51,50 @@ Answer savePoolScoreCommand(DeskSession& session, const json::object& args) {
     writeDraft(w, draft);
     w.endObject();
   };
+}
+
+std::optional<PoolScoreDraft> keptDraft(const DeskSession& session, const std::string& matchId) {
+  const auto kept = session.poolDrafts().find(matchId);
+  if (kept == session.poolDrafts().end()) return std::nullopt;
+  return kept->second;
+}
+
+// {matchId, side: "A" | "B", text} → data {matchId, draft}. One keystroke in
+// a score box: the session's draft of the match changes, nothing is saved.
+Answer typePoolScoreCommand(DeskSession& session, const json::object& args) {
+  if (!session.isOpen()) return Answer{};
+  const std::string matchId = textArg(args, "matchId");
+  PoolScoreDraft draft =
+      typePoolScore(session.tournament(), keptDraft(session, matchId), matchId,
+                    sideIsB(args) ? ScoreSide::B : ScoreSide::A, textArg(args, "text"));
+  session.poolDrafts()[matchId] = draft;
+  Answer a;
+  a.data = draftData(matchId, std::move(draft));
+  return a;
+}
+
+// {matchId} → data {matchId, draft}: saves the match's draft when it is a
+// whole, valid pair (the operator is done with the card). With {side, text}
+// that edit is applied to the draft first.
+Answer savePoolScoreCommand(DeskSession& session, const json::object& args) {
+  if (!session.isOpen()) return Answer{};
+  const std::string matchId = textArg(args, "matchId");
+  std::optional<PoolScoreDraft> draft = keptDraft(session, matchId);
+  if (args.contains("text")) {
+    draft = typePoolScore(session.tournament(), draft, matchId,
+                          sideIsB(args) ? ScoreSide::B : ScoreSide::A, textArg(args, "text"));
+  }
+  if (!draft) return Answer{};
+  PoolScoreSave save =
+      savePoolDraft(session.tournament(), *draft, session.drafts(), matchId, session.environment());
+  session.drafts() = std::move(save.playoffDrafts);
+  session.poolDrafts()[matchId] = save.draft;
+  Answer a;
+  if (save.tournament) {
+    session.replace(std::move(*save.tournament));
+    a.changed = true;
+  }
+  a.data = draftData(matchId, std::move(save.draft));
   return a;
 }
 
@@ -185,8 +215,20 @@ Answer openNextPrerequisiteCommand(DeskSession& session, const json::object&) {
   return Answer{};
 }
 
+// The court board at the instant passed as "now"; answered also with no
+// tournament open (the one a board follows is not stored). Reads only.
+Answer boardViewCommand(DeskSession& session, const json::object&) {
+  const double now = session.environment().ids.nowMillis;
+  Answer a;
+  a.data = [view = session.isOpen()
+                       ? boardView(session.tournament(), now, session.environment().random)
+                       : missingBoardView(now)](JsonWriter& w) { writeBoardView(w, view); };
+  return a;
+}
+
 constexpr SessionCommand kPlayCommands[] = {
     {"moveTeamToPool", moveTeamToPoolCommand},
+    {"typePoolScore", typePoolScoreCommand},
     {"savePoolScore", savePoolScoreCommand},
     {"setCourtCount", setCourtCountCommand},
     {"setScheduleDisplay", setScheduleDisplayCommand},
@@ -198,6 +240,7 @@ constexpr SessionCommand kPlayCommands[] = {
     {"poolDrafts", poolDraftsCommand},
     {"dropPoolDraft", dropPoolDraftCommand},
     {"openNextPrerequisite", openNextPrerequisiteCommand},
+    {"boardView", boardViewCommand},
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/engine/bracket_test_support.h"
 #include "core/model/validate.h"
 #include "core/operations/desk_session.h"
+#include "core/operations/operations_test_kit.h"
 #include "core/operations/session_commands.h"
 
 namespace kovarra {
@@ -18,37 +19,22 @@ namespace {
 
 namespace json = boost::json;
 
+using operations_test::run;
+
 // Open: the four teams of the standings' worked example, one pool, four
 // playoff teams. Senior: three teams, one pool, two playoff teams; it starts
-// earlier, so start-time order puts it first although it is stored second.
-constexpr const char* kDay = R"({
-  "id": "t", "name": "Spring Open", "date": "2025-05-03", "location": "", "courtCount": 4,
-  "createdAt": "2025-05-01T10:00:00.000Z", "updatedAt": "2025-05-01T10:00:00.000Z",
-  "divisions": [
-    {"id": "open", "tournamentId": "t", "name": "Open", "startTime": "2025-05-03T09:00",
-     "poolCount": 1, "poolRoundCount": 3, "warmupMinutes": 2, "gameMinutes": 13,
-     "minimumRestMinutes": 15, "playoffTeamCount": 4},
-    {"id": "senior", "tournamentId": "t", "name": "Senior", "startTime": "2025-05-03T08:30",
-     "poolCount": 1, "poolRoundCount": 3, "warmupMinutes": 2, "gameMinutes": 13,
-     "minimumRestMinutes": 15, "playoffTeamCount": 2}],
-  "teams": [
-    {"id": "o1", "divisionId": "open", "name": "Aces"}, {"id": "o2", "divisionId": "open", "name": "Birdies"},
-    {"id": "o3", "divisionId": "open", "name": "Cobras"}, {"id": "o4", "divisionId": "open", "name": "Dinks"},
-    {"id": "s1", "divisionId": "senior", "name": "Ann Lee / Bo Park"},
-    {"id": "s2", "divisionId": "senior", "name": "Falcons"},
-    {"id": "s3", "divisionId": "senior", "name": "Gulls"}],
-  "pools": [], "poolMemberships": [], "matches": [], "playoffMatches": [], "standingsDraws": {}
-})";
+// earlier, so start-time order puts it first although it is stored second,
+// and its first team's name names two players.
+json::object day() {
+  json::object open = operations_test::openAndSenior();
+  operations_test::byId(open, "divisions", "senior")["startTime"] = "2025-05-03T08:30";
+  operations_test::byId(open, "teams", "s1")["name"] = "Ann Lee / Bo Park";
+  return open;
+}
 
 DeskEnvironment environment() { return {testing::sequentialIds(), testing::seededRandom(11)}; }
 
-json::object run(DeskSession& s, std::string_view name, const json::object& args = {}) {
-  return json::parse(runSessionCommand(s, name, json::serialize(args))).as_object();
-}
-
-json::object openDay(DeskSession& s) {
-  return run(s, "open", json::object{{"tournament", json::parse(kDay)}});
-}
+json::object openDay(DeskSession& s) { return run(s, "open", json::object{{"tournament", day()}}); }
 
 std::string str(const json::value& v) { return std::string(v.as_string()); }
 
@@ -81,9 +67,15 @@ void typeResult(DeskSession& s, const std::string& winner, const std::string& lo
     if (!forward && !backward) continue;
     const std::string a = std::to_string(forward ? won : lost);
     const std::string b = std::to_string(forward ? lost : won);
-    json::object first = run(s, "savePoolScore", {{"matchId", *m.id}, {"side", "a"}, {"text", a}});
-    run(s, "savePoolScore",
-        {{"matchId", *m.id}, {"side", "b"}, {"text", b}, {"draft", first.at("data").at("draft")}});
+    // Keystrokes only change the card's draft; leaving the card saves it.
+    for (const auto& [side, text] : {std::pair{"a", a}, std::pair{"b", b}}) {
+      json::object typed =
+          run(s, "typePoolScore", {{"matchId", *m.id}, {"side", side}, {"text", text}});
+      EXPECT_FALSE(typed.at("changed").as_bool());
+    }
+    json::object saved = run(s, "savePoolScore", {{"matchId", *m.id}});
+    EXPECT_TRUE(saved.at("changed").as_bool());
+    EXPECT_EQ(str(saved.at("data").at("draft").at("scoreB")), b);
     return;
   }
   FAIL() << "no match " << winner << " v " << loser;

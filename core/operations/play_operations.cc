@@ -110,26 +110,32 @@ std::string poolScoreMessage(std::string_view scoreA, std::string_view scoreB) {
   return "";
 }
 
-PoolScoreSave savePoolScore(const Tournament& t, const std::optional<PoolScoreDraft>& draft,
-                            const PlayoffDrafts& playoffDrafts, std::string_view matchId,
-                            ScoreSide side, std::string_view typed, const DeskEnvironment& env) {
-  PoolScoreSave save;
-  save.playoffDrafts = playoffDrafts;
-  const Match* match = findMatch(t, matchId);
+PoolScoreDraft typePoolScore(const Tournament& t, const std::optional<PoolScoreDraft>& draft,
+                             std::string_view matchId, ScoreSide side, std::string_view typed) {
+  PoolScoreDraft next;
   if (draft) {
-    save.draft = *draft;
-  } else if (match) {
-    save.draft.scoreA = storedScore(match->scoreA);
-    save.draft.scoreB = storedScore(match->scoreB);
+    next = *draft;
+  } else if (const Match* match = findMatch(t, matchId)) {
+    next.scoreA = storedScore(match->scoreA);
+    next.scoreB = storedScore(match->scoreB);
   }
-  (side == ScoreSide::A ? save.draft.scoreA : save.draft.scoreB) = std::string(typed);
-  save.draft.message = poolScoreMessage(save.draft.scoreA, save.draft.scoreB);
-  if (!save.draft.message.empty() || save.draft.scoreA.empty() || save.draft.scoreB.empty()) {
-    return save;
-  }
+  (side == ScoreSide::A ? next.scoreA : next.scoreB) = std::string(typed);
+  next.message = poolScoreMessage(next.scoreA, next.scoreB);
+  return next;
+}
+
+PoolScoreSave savePoolDraft(const Tournament& t, const PoolScoreDraft& draft,
+                            const PlayoffDrafts& playoffDrafts, std::string_view matchId,
+                            const DeskEnvironment& env) {
+  PoolScoreSave save;
+  save.draft = draft;
+  save.draft.message = poolScoreMessage(draft.scoreA, draft.scoreB);
+  save.playoffDrafts = playoffDrafts;
+  if (!save.draft.message.empty() || draft.scoreA.empty() || draft.scoreB.empty()) return save;
+  const Match* match = findMatch(t, matchId);
   if (!match) return save;
-  const double a = *readPoolScore(save.draft.scoreA);
-  const double b = *readPoolScore(save.draft.scoreB);
+  const double a = *readPoolScore(draft.scoreA);
+  const double b = *readPoolScore(draft.scoreB);
   if (isDecided(*match) && match->scoreA == a && match->scoreB == b) return save;
 
   std::vector<Match> matches = t.matches;
@@ -146,6 +152,13 @@ PoolScoreSave savePoolScore(const Tournament& t, const std::optional<PoolScoreDr
   save.tournament = std::move(refresh.tournament);
   save.playoffDrafts = std::move(refresh.drafts);
   return save;
+}
+
+PoolScoreSave savePoolScore(const Tournament& t, const std::optional<PoolScoreDraft>& draft,
+                            const PlayoffDrafts& playoffDrafts, std::string_view matchId,
+                            ScoreSide side, std::string_view typed, const DeskEnvironment& env) {
+  return savePoolDraft(t, typePoolScore(t, draft, matchId, side, typed), playoffDrafts, matchId,
+                       env);
 }
 
 std::optional<double> readCourtCount(std::string_view typed) {

@@ -1,9 +1,12 @@
 // The desk operations of play that the engine does not hold: moving a team to
-// another pool of its division by hand, saving a pool result the moment a
-// valid pair of scores has been typed, and the Courts box of the schedule
-// screen, which stores only a court count the schedule builder can use.
-// Typed pool scores live in drafts, per pool match, with the message shown on
-// the match's card; drafts are not part of the tournament.
+// another pool of its division by hand, keeping the scores typed on a pool
+// match's card and saving them once the pair is typed whole, and the Courts
+// box of the schedule screen, which stores only a court count the schedule
+// builder can use. Typed pool scores live in drafts, per pool match, with the
+// message shown on the match's card; drafts are not part of the tournament.
+// Each keystroke only changes the draft: a half-typed pair (the "1" of "11",
+// or the 9-1 on the way to 9-11) is never stored. The desk saves the draft
+// when the operator is done with the card (see savePoolDraft).
 #pragma once
 
 #include <functional>
@@ -58,11 +61,24 @@ struct PoolScoreSave {
   PlayoffDrafts playoffDrafts;
 };
 
-// Applies one edit of a score box of pool match `matchId`: the pair is the
-// match's draft (`draft`, or the stored scores when there is none) with side
-// `side` replaced by `typed`; a valid pair that differs from the stored
-// completed result is saved as the match's result and the division's bracket
-// refreshed.
+// Applies one edit of a score box of pool match `matchId` to its draft: the
+// pair is `draft` (or the stored scores when there is none, or empty texts
+// when the match does not exist) with side `side` replaced by `typed`, with
+// its card message. Nothing is saved.
+PoolScoreDraft typePoolScore(const Tournament& t, const std::optional<PoolScoreDraft>& draft,
+                             std::string_view matchId, ScoreSide side, std::string_view typed);
+
+// Saves the typed pair `draft` of pool match `matchId` as its result when the
+// pair is whole (both sides typed) and valid (no card message) and differs
+// from the stored completed result, and refreshes the division's bracket.
+// Anything else saves nothing: a stored result stays until a new whole pair
+// replaces it.
+PoolScoreSave savePoolDraft(const Tournament& t, const PoolScoreDraft& draft,
+                            const PlayoffDrafts& playoffDrafts, std::string_view matchId,
+                            const DeskEnvironment& env);
+
+// typePoolScore, then savePoolDraft of the new draft: one edit that completes
+// a pair, as a caller that types whole pairs sends it.
 PoolScoreSave savePoolScore(const Tournament& t, const std::optional<PoolScoreDraft>& draft,
                             const PlayoffDrafts& playoffDrafts, std::string_view matchId,
                             ScoreSide side, std::string_view typed, const DeskEnvironment& env);

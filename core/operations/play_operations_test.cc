@@ -150,8 +150,10 @@ TEST(PoolScoreMessage, NamesTheFaultOfATypedPair) {
   }
 }
 
-// Runs one edit the way the desk does: the draft of the previous edit goes
-// into the next, and a saved record becomes the open tournament.
+// Runs a card the way the desk does: each keystroke changes the draft, and
+// the draft is saved when the operator is done with the card (leaves its
+// boxes, presses Enter or stops typing); a saved record becomes the open
+// tournament.
 struct Card {
   explicit Card(Tournament start) : t(std::move(start)) {}
 
@@ -162,7 +164,17 @@ struct Card {
   int saves = 0;
 
   void type(const std::string& matchId, ScoreSide side, const std::string& text) {
-    PoolScoreSave save = savePoolScore(t, draft, playoffDrafts, matchId, side, text, env);
+    draft = typePoolScore(t, draft, matchId, side, text);
+  }
+
+  // Types `text` into one box a character at a time, as the keyboard does.
+  void keys(const std::string& matchId, ScoreSide side, const std::string& text) {
+    for (std::size_t n = 1; n <= text.size(); ++n) type(matchId, side, text.substr(0, n));
+  }
+
+  void done(const std::string& matchId) {
+    ASSERT_TRUE(draft);
+    PoolScoreSave save = savePoolDraft(t, *draft, playoffDrafts, matchId, env);
     draft = save.draft;
     playoffDrafts = save.playoffDrafts;
     if (save.tournament) {
@@ -177,30 +189,44 @@ std::string stored(const Match& m) {
          (m.scoreB ? std::to_string(int(*m.scoreB)) : "-");
 }
 
-TEST(SavePoolScore, SavesThePairOnlyOnceBothSidesAreTyped) {
+TEST(SavePoolDraft, SavesThePairOnlyOnceItIsWholeAndTheCardIsDone) {
   Card card(fixture());
-  card.type("a1-a2", ScoreSide::A, "11");
+  card.keys("a1-a2", ScoreSide::A, "11");
+  card.done("a1-a2");
   EXPECT_EQ(card.saves, 0);
   EXPECT_EQ(stored(matchOf(card.t, "a1-a2")), "scheduled -:-");
-  card.type("a1-a2", ScoreSide::B, "7");
+  card.keys("a1-a2", ScoreSide::B, "7");
+  // Typing alone stores nothing.
+  EXPECT_EQ(card.saves, 0);
+  card.done("a1-a2");
   EXPECT_EQ(card.saves, 1);
   EXPECT_EQ(stored(matchOf(card.t, "a1-a2")), "completed 11:7");
   EXPECT_EQ(card.draft, (PoolScoreDraft{"11", "7", ""}));
 }
 
-TEST(SavePoolScore, SavesEveryValidIntermediatePairWhileCorrecting) {
+// Regression: every keystroke used to save the pair it left, so a typed 9-11
+// stored a completed 9-1 (the wrong winner) on the way, and 11 against 11
+// passed through 11-1.
+TEST(SavePoolDraft, ATyped9To11NeverStores9To1) {
   Card card(fixture());
-  card.type("a1-a2", ScoreSide::A, "11");
-  card.type("a1-a2", ScoreSide::B, "7");
-  // Delete the last digit of 11, then type 2: 1-7 is saved in between.
-  card.type("a1-a2", ScoreSide::A, "1");
-  EXPECT_EQ(stored(matchOf(card.t, "a1-a2")), "completed 1:7");
-  card.type("a1-a2", ScoreSide::A, "12");
-  EXPECT_EQ(stored(matchOf(card.t, "a1-a2")), "completed 12:7");
-  EXPECT_EQ(card.saves, 3);
+  card.keys("a1-a2", ScoreSide::A, "9");
+  card.keys("a1-a2", ScoreSide::B, "1");
+  EXPECT_EQ(card.draft, (PoolScoreDraft{"9", "1", ""}));
+  EXPECT_EQ(stored(matchOf(card.t, "a1-a2")), "scheduled -:-");
+  card.keys("a1-a2", ScoreSide::B, "11");
+  card.done("a1-a2");
+  EXPECT_EQ(stored(matchOf(card.t, "a1-a2")), "completed 9:11");
+  EXPECT_EQ(card.saves, 1);
+
+  // Correcting 9-11 into 12-11 (the 1 of 12 comes first) stores only 12-11.
+  card.type("a1-a2", ScoreSide::A, "");
+  card.keys("a1-a2", ScoreSide::A, "12");
+  card.done("a1-a2");
+  EXPECT_EQ(stored(matchOf(card.t, "a1-a2")), "completed 12:11");
+  EXPECT_EQ(card.saves, 2);
 }
 
-TEST(SavePoolScore, AResultEndsTimeOnCourtAndKeepsTheInstantItFirstCameIn) {
+TEST(SavePoolDraft, AResultEndsTimeOnCourtAndKeepsTheInstantItFirstCameIn) {
   Tournament t = fixture();
   Match& onCourt = t.matches.front();
   onCourt.liveCourtNumber = 2;
@@ -209,8 +235,10 @@ TEST(SavePoolScore, AResultEndsTimeOnCourtAndKeepsTheInstantItFirstCameIn) {
   Card card(t);
   card.env.ids.nowMillis = *parseStartTime("2025-05-03T14:20:00.000Z");
   card.type("a1-a2", ScoreSide::A, "11");
+  card.done("a1-a2");
   EXPECT_EQ(matchState(matchOf(card.t, "a1-a2")), MatchState::kOnCourt);
   card.type("a1-a2", ScoreSide::B, "7");
+  card.done("a1-a2");
   const Match& done = matchOf(card.t, "a1-a2");
   EXPECT_EQ(matchState(done), MatchState::kDecided);
   EXPECT_FALSE(holdsCourt(done));
@@ -220,24 +248,30 @@ TEST(SavePoolScore, AResultEndsTimeOnCourtAndKeepsTheInstantItFirstCameIn) {
   // instant too; a correction keeps the first.
   card.type("a3-a4", ScoreSide::A, "4");
   card.type("a3-a4", ScoreSide::B, "11");
+  card.done("a3-a4");
   EXPECT_EQ(matchOf(card.t, "a3-a4").resultAt, "2025-05-03T14:20:00.000Z");
   card.env.ids.nowMillis += 600000;
   card.type("a3-a4", ScoreSide::A, "5");
+  card.done("a3-a4");
   EXPECT_EQ(stored(matchOf(card.t, "a3-a4")), "completed 5:11");
   EXPECT_EQ(matchOf(card.t, "a3-a4").resultAt, "2025-05-03T14:20:00.000Z");
 }
 
-TEST(SavePoolScore, EqualOrEmptiedScoresKeepTheStoredResult) {
+TEST(SavePoolDraft, EqualOrEmptiedScoresKeepTheStoredResult) {
   Card card(fixture());
   card.type("a1-a2", ScoreSide::A, "11");
   card.type("a1-a2", ScoreSide::B, "7");
+  card.done("a1-a2");
   card.type("a1-a2", ScoreSide::B, "11");
+  card.done("a1-a2");
   EXPECT_EQ(card.draft->message, "A match must have one final winner.");
   EXPECT_EQ(stored(matchOf(card.t, "a1-a2")), "completed 11:7");
   card.type("a1-a2", ScoreSide::B, "");
+  card.done("a1-a2");
   EXPECT_EQ(card.draft->message, "");
   EXPECT_EQ(stored(matchOf(card.t, "a1-a2")), "completed 11:7");
   card.type("a1-a2", ScoreSide::B, "-3");
+  card.done("a1-a2");
   EXPECT_EQ(card.draft->message, "Enter two non-negative whole-number scores.");
   EXPECT_EQ(card.saves, 1);
 }
@@ -278,12 +312,15 @@ TEST(SavePoolScore, RefreshesTheBracketOnlyBeforeTheFirstPlayoffScore) {
   // a3 beats a1, a2 and a4: a3 is Pool A #1 whatever the draws said.
   card.type("a1-a3", ScoreSide::A, "2");
   card.type("a1-a3", ScoreSide::B, "11");
+  card.done("a1-a3");
   card.draft.reset();
   card.type("a3-a4", ScoreSide::A, "11");
   card.type("a3-a4", ScoreSide::B, "3");
+  card.done("a3-a4");
   card.draft.reset();
   card.type("a2-a3", ScoreSide::A, "5");
   card.type("a2-a3", ScoreSide::B, "11");
+  card.done("a2-a3");
   ASSERT_EQ(card.t.playoffMatches.size(), 1u);
   const PlayoffMatch& rebuilt = card.t.playoffMatches.front();
   EXPECT_NE(*rebuilt.id, oldFinal);
@@ -297,6 +334,7 @@ TEST(SavePoolScore, RefreshesTheBracketOnlyBeforeTheFirstPlayoffScore) {
   card.draft.reset();
   card.type("a1-a2", ScoreSide::A, "11");
   card.type("a1-a2", ScoreSide::B, "0");
+  card.done("a1-a2");
   EXPECT_EQ(stored(matchOf(card.t, "a1-a2")), "completed 11:0");
   EXPECT_EQ(*card.t.playoffMatches.front().id, frozen);
 }

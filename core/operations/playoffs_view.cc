@@ -280,6 +280,7 @@ PlayoffsView playoffsView(const DeskSession& session) {
                                         bracketView(names, std::move(matches), session.drafts())});
   }
 
+  if (!view.blocks.empty()) view.printLabel = "▤ Print brackets";
   if (hasBrackets) return view;
   if (scope.poolPlayCompleted) {
     view.panel = Panel{"◇",
@@ -330,6 +331,7 @@ void writePlayoffsView(JsonWriter& w, const PlayoffsView& view) {
   writeButtonOrNull(w, view.contextRegenerate);
   textField(w, "export", view.contextExport);
   w.endObject();
+  textField(w, "printLabel", view.printLabel);
   w.key("blocks");
   w.beginArray();
   for (const PlayoffsBlock& block : view.blocks) writePlayoffsBlock(w, block);

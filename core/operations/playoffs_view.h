@@ -64,6 +64,7 @@ struct PlayoffsView {
   PlayoffsHeader header;
   std::optional<Button> contextRegenerate;  // the context bar's regenerate button
   std::string contextExport;                // the context bar's export label
+  std::string printLabel;                   // "▤ Print brackets" when a bracket is shown
   std::vector<PlayoffsBlock> blocks;
   std::optional<Panel> panel;
 };

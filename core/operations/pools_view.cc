@@ -6,6 +6,7 @@
 #include "core/engine/pools.h"
 #include "core/engine/review.h"
 #include "core/operations/display.h"
+#include "core/operations/pool_advice_desk.h"
 #include "core/operations/view_scope.h"
 
 namespace kovarra {
@@ -97,6 +98,20 @@ PoolsView poolsView(const DeskSession& session) {
       if (!divisionPools(t, *d->id).empty()) view.sections.push_back(poolSection(t, *d->id, true));
     }
   }
+  for (const Division* d : divisionsByStartTime(t)) {
+    if (std::find(scope.divisionIds.begin(), scope.divisionIds.end(), *d->id) ==
+        scope.divisionIds.end()) {
+      continue;
+    }
+    // Once a division's matches are made its advice can change nothing.
+    const bool played = std::any_of(t.matches.begin(), t.matches.end(), [&](const Match& m) {
+      return !m.verbatim && m.divisionId == d->id;
+    });
+    if (played) continue;
+    PoolAdvice advice = divisionPoolAdvice(t, *d);
+    if (advice.matches.empty() || (anyPool && advice.warning.empty())) continue;
+    view.advice.push_back(DivisionPoolAdvice{*d->id, divisionName(t, *d->id), std::move(advice)});
+  }
   if (!anyDivision) {
     view.panel = Panel{"◈",
                        "No pools yet",
@@ -125,6 +140,17 @@ void writePoolsView(JsonWriter& w, const PoolsView& view) {
   for (const PoolSection& section : view.sections) writePoolSection(w, section);
   w.endArray();
   writePanel(w, view.panel);
+  w.key("advice");
+  w.beginArray();
+  for (const DivisionPoolAdvice& entry : view.advice) {
+    w.beginObject();
+    textField(w, "divisionId", entry.divisionId);
+    textField(w, "heading", entry.heading);
+    w.key("advice");
+    writePoolAdvice(w, entry.advice, entry.divisionId);
+    w.endObject();
+  }
+  w.endArray();
   w.endObject();
 }
 

@@ -1,6 +1,8 @@
 // The pools screen: the generate action's label, which body case applies,
 // and one section of pool cards per division shown, with each team's line
-// and the picker that moves it; or the panel leading to the next step.
+// and the picker that moves it; or the panel leading to the next step. Before
+// pools are generated, and wherever a division's pairings would repeat, the
+// pool advice of the divisions in view.
 #pragma once
 
 #include <optional>
@@ -8,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/engine/pool_advice.h"
 #include "core/operations/desk_session.h"
 #include "core/operations/view_writing.h"
 #include "core/text/json_writer.h"
@@ -36,6 +39,13 @@ struct PoolSection {
   std::vector<PoolCard> pools;
 };
 
+// A division's pool advice, headed by its name.
+struct DivisionPoolAdvice {
+  std::string divisionId;
+  std::string heading;
+  PoolAdvice advice;
+};
+
 struct PoolsView {
   std::string actionLabel;
   std::string actionButton;
@@ -44,6 +54,10 @@ struct PoolsView {
   std::optional<Button> nextButton;  // "Schedule →", wide layout only
   std::vector<PoolSection> sections;
   std::optional<Panel> panel;
+  // In start-time order, of the divisions in view without pool matches yet:
+  // every one that would make matches while no division in view has pools;
+  // afterwards those whose pairings repeat.
+  std::vector<DivisionPoolAdvice> advice;
 };
 
 // The pools action's label for a pool review action: "Re-generate",

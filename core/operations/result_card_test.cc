@@ -70,14 +70,25 @@ TEST(ResultCardState, SaysCompletedOnlyOverTheStoredResult) {
        false,
        true,
        kept},
+      // Typed but not saved yet: the card says so until the pair is saved.
       {"no result, refused draft",
        {},
        PoolScoreDraft{"5", "5", "A match must have one final winner."},
        "5",
        "5",
        false,
-       false,
+       true,
        ""},
+      {"no result, half-typed draft", {}, PoolScoreDraft{"11", "", ""}, "11", "", false, true, ""},
+      {"no result, whole pair typed",
+       {},
+       PoolScoreDraft{"9", "11", ""},
+       "9",
+       "11",
+       false,
+       true,
+       "Not saved yet. Press Enter to save."},
+      {"no result, draft emptied again", {}, PoolScoreDraft{"", "", ""}, "", "", false, false, ""},
   };
   for (const Case& c : cases) {
     const Match m = match(c.stored);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/model/record_json.h"
+#include "core/operations/podiums_view.h"
 #include "core/operations/session_answer.h"
 #include "core/text/json_read.h"
 #include "core/text/json_writer.h"
@@ -105,6 +106,11 @@ void runSessionCommand(DeskSession& session, std::string_view name, std::string_
   const bool moved = session.section() != section || session.divisionFilter() != filter;
   if (session.isOpen() && session.section() == "standings" && (a.changed || moved) &&
       settleStandingsDraws(session)) {
+    a.changed = true;
+  }
+  // So do the final results, whose places may come from pool standings.
+  if (session.isOpen() && session.section() == "podiums" && (a.changed || moved) &&
+      settlePodiumDraws(session)) {
     a.changed = true;
   }
   write(out, session, a);

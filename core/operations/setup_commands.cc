@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "core/documents/document_fonts.h"
 #include "core/model/dates.h"
 #include "core/model/name_length.h"
 #include "core/model/record_json.h"
@@ -16,8 +17,10 @@
 #include "core/operations/courts_view.h"
 #include "core/operations/display.h"
 #include "core/operations/divisions_view.h"
+#include "core/operations/find_status.h"
 #include "core/operations/home_cards_view.h"
 #include "core/operations/overview_view.h"
+#include "core/operations/pool_advice_desk.h"
 #include "core/operations/session_answer.h"
 #include "core/operations/setup_operations.h"
 #include "core/operations/teams_view.h"
@@ -82,6 +85,24 @@ Answer createTournamentCommand(DeskSession& session, const json::object& args) {
   return withData(recordData(std::move(*created.value())));
 }
 
+// {name, courts} → data {field, message} of what keeps the create form from
+// making a tournament, or null.
+Answer createFormProblemCommand(DeskSession&, const json::object& args) {
+  const TournamentForm form{textArg(args, "name"), "", "", fieldNumberArg(args, "courts")};
+  return withData([problem = createFormProblem(form)](JsonWriter& w) {
+    if (!problem) {
+      w.null();
+      return;
+    }
+    w.beginObject();
+    w.key("field");
+    w.string(problem->field);
+    w.key("message");
+    w.string(problem->message);
+    w.endObject();
+  });
+}
+
 // Opens a tournament the store has just accepted, with `notice`.
 Answer openStored(DeskSession& session, const json::object& args, std::string notice) {
   Result<Tournament> t = tournamentArg(args);
@@ -130,8 +151,9 @@ Answer backupFileCommand(DeskSession& session, const json::object&) {
 
 // The sentences the desk shows for failures outside any command (a store
 // that could not list, save, create, open or delete; a document that could
-// not be made) and for another window's change of the open tournament: read
-// once when the desk starts.
+// not be made, or whose fonts could not be read; a backup file too large for
+// the store or too slow to read) and for another window's change of the open
+// tournament: read once when the desk starts.
 Answer sentencesCommand(DeskSession&, const json::object&) {
   return withData([](JsonWriter& w) {
     w.beginObject();
@@ -149,6 +171,18 @@ Answer sentencesCommand(DeskSession&, const json::object&) {
     w.string("Could not create the score sheets PDF.");
     w.key("scheduleFailed");
     w.string("Could not create the schedule PDF.");
+    w.key("resultsFailed");
+    w.string("Could not create the results PDF.");
+    w.key("bracketsFailed");
+    w.string("Could not create the brackets PDF.");
+    w.key("fontFailed");
+    w.string(kFontDecodeFailure);
+    w.key("backupTooLarge");
+    w.string("This backup is too large to restore.");
+    w.key("backupTooLargeForBrowser");
+    w.string("This backup is too large for this browser's storage.");
+    w.key("backupTooSlow");
+    w.string("Reading this backup took too long; it was stopped.");
     w.key("bothKept");
     w.string("This tournament was also changed in another window; both changes are kept.");
     w.key("otherKept");
@@ -159,6 +193,27 @@ Answer sentencesCommand(DeskSession&, const json::object&) {
     w.string("This tournament was changed in another window; its newest version is shown.");
     w.endObject();
   });
+}
+
+// What "Find a team" says while it narrows a list of `total` items to
+// `shown`; on the schedule (`schedule`), whose search reaches the played
+// matches too, the display decides whether it says so.
+Answer findStatusCommand(DeskSession& session, const json::object& args) {
+  const auto count = [&](std::string_view key) {
+    const double n = numberArg(args, key).value_or(0);
+    // A count past any list's length is a caller's slip: it reads as none.
+    return n >= 0 && n < 1e15 ? static_cast<std::size_t>(n) : std::size_t{0};
+  };
+  const json::value* schedule = args.if_contains("schedule");
+  const bool onSchedule = schedule && schedule->is_bool() && schedule->as_bool();
+  return withData(
+      [status = findStatus(count("shown"), count("total"),
+                           onSchedule && session.scheduleDisplay() != "all")](JsonWriter& w) {
+        w.beginObject();
+        w.key("sentence");
+        w.string(status);
+        w.endObject();
+      });
 }
 
 // --- Divisions ---
@@ -189,6 +244,12 @@ Answer changeDivisionSettingCommand(DeskSession& session, const json::object& ar
   value.number = fieldNumberArg(args, "value");
   return applyOutcome(session,
                       changeDivisionSetting(session.tournament(), *current->id, field, value));
+}
+
+// {divisionId}: the division's pool count and rounds become the advice's suggestion.
+Answer applyPoolAdviceCommand(DeskSession& session, const json::object& args) {
+  if (!session.isOpen()) return Answer{};
+  return applyOutcome(session, applyPoolAdvice(session.tournament(), textArg(args, "divisionId")));
 }
 
 std::optional<std::string> deleteDivisionAsk(const DeskSession& session, const json::object& args) {
@@ -304,14 +365,17 @@ Answer teamsCommand(DeskSession& session, const json::object&) {
 
 constexpr SessionCommand kSetupCommands[] = {
     {"createTournament", createTournamentCommand},
+    {"createFormProblem", createFormProblemCommand},
     {"openCreated", openCreatedCommand},
     {"restoreBackup", restoreBackupCommand},
     {"openRestored", openRestoredCommand},
     {"backupFile", backupFileCommand},
     {"setupSentences", sentencesCommand},
+    {"findStatus", findStatusCommand},
     {"addDivision", addDivisionCommand},
     {"renameDivision", renameDivisionCommand},
     {"changeDivisionSetting", changeDivisionSettingCommand},
+    {"applyPoolAdvice", applyPoolAdviceCommand},
     {"deleteDivision", deleteDivisionCommand, deleteDivisionAsk},
     {"addTeam", addTeamCommand},
     {"renameTeam", renameTeamCommand},

@@ -6,6 +6,7 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
+#include "core/documents/document_fonts.h"
 #include "core/engine/baselines.h"
 #include "core/engine/pools_test_support.h"
 #include "core/model/record_json.h"
@@ -243,6 +244,43 @@ TEST(SetupCommands, HeadingShowsNameDateAndLocation) {
   EXPECT_FALSE(run(s, "heading").contains("data"));
 }
 
+TEST(SetupCommands, FindStatusCountsAndNamesPlayedMatchesOnlyWhereTheScheduleHidesThem) {
+  struct Case {
+    const char* what;
+    json::object args;
+    const char* display;
+    const char* sentence;
+  } cases[] = {
+      {"a list", {{"shown", 3}, {"total", 48}}, "scheduled", "3 of 48 shown"},
+      {"nothing found", {{"shown", 0}, {"total", 7}}, "scheduled", "0 of 7 shown"},
+      {"the schedule showing scheduled matches",
+       {{"shown", 2}, {"total", 12}, {"schedule", true}},
+       "scheduled",
+       "2 of 12 shown, completed matches included"},
+      {"the schedule showing every match",
+       {{"shown", 2}, {"total", 12}, {"schedule", true}},
+       "all",
+       "2 of 12 shown"},
+      {"a count that is no count", {{"shown", -4}, {"total", "many"}}, "scheduled", "0 of 0 shown"},
+  };
+  for (const Case& c : cases) {
+    DeskSession s = opened();
+    s.setScheduleDisplay(c.display);
+    EXPECT_EQ(text(run(s, "findStatus", c.args).at("data").at("sentence")), c.sentence) << c.what;
+  }
+}
+
+TEST(SetupCommands, TheFontSentenceIsTheOneAPackThatCannotBeReadFailsWith) {
+  DeskSession s(environment());
+  const json::object sentences = run(s, "setupSentences").at("data").as_object();
+  Result<std::shared_ptr<const DocumentFonts>> fonts = loadDocumentFonts("not a font pack");
+  ASSERT_FALSE(fonts.ok());
+  EXPECT_EQ(text(sentences.at("fontFailed")), fonts.error());
+  for (const auto& [key, sentence] : sentences) {
+    EXPECT_FALSE(sentence.as_string().empty()) << key;
+  }
+}
+
 TEST(SetupCommands, SettingsApplyToTheCurrentDivisionEvenWhenTheFilterIsStale) {
   DeskSession s = opened();
   run(s, "selectDivision", {{"divisionId", "d2"}});
@@ -264,7 +302,7 @@ TEST(SetupCommands, DeletingAsksForADivisionWithTeamsThenSelectsTheFirstStoredDi
   DeskSession s = opened();
   EXPECT_EQ(ask(s, "deleteDivision", {{"divisionId", "d1"}}),
             "Delete Women and its teams, pools, schedule, and results?");
-  EXPECT_EQ(ask(s, "deleteDivision", {{"divisionId", "d3"}}), std::nullopt);
+  EXPECT_EQ(ask(s, "deleteDivision", {{"divisionId", "d3"}}), "Delete Juniors?");
   run(s, "selectDivision", {{"divisionId", "d3"}});
   json::object deleted = run(s, "deleteDivision", {{"divisionId", "d1"}});
   EXPECT_EQ(deleted.at("notice"), "Division deleted.");

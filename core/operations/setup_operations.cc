@@ -68,6 +68,14 @@ std::optional<std::pair<const Team*, const Division*>> movable(const Tournament&
 
 }  // namespace
 
+std::optional<FormProblem> createFormProblem(const TournamentForm& form) {
+  if (trim(form.name).empty()) return FormProblem{"name", "Enter a name for the tournament."};
+  if (!form.courts || std::isnan(*form.courts) || *form.courts < 1) {
+    return FormProblem{"courts", "Enter a whole number of courts, at least 1."};
+  }
+  return std::nullopt;
+}
+
 Result<std::optional<Tournament>> createTournament(const TournamentForm& form,
                                                    const IdentifierSource& ids) {
   const std::string_view name = trim(form.name);
@@ -156,7 +164,12 @@ std::optional<std::string> deleteDivisionQuestion(const Tournament& t,
   const bool hasTeam = std::any_of(t.teams.begin(), t.teams.end(), [&](const Team& team) {
     return !team.verbatim && team.divisionId == divisionId;
   });
-  if (!hasTeam && !hasDependents(t, divisionId, false)) return std::nullopt;
+  if (!hasTeam && !hasDependents(t, divisionId, false)) {
+    const auto divisions = std::count_if(t.divisions.begin(), t.divisions.end(),
+                                         [](const Division& d) { return !d.verbatim; });
+    if (divisions < 2) return std::nullopt;
+    return "Delete " + divisionName(t, divisionId) + "?";
+  }
   return "Delete " + divisionName(t, divisionId) + " and its teams, pools, schedule, and results?";
 }
 

@@ -28,6 +28,17 @@ struct TournamentForm {
   std::optional<double> courts;  // none when the field is empty
 };
 
+// What keeps the create form from making a tournament, said next to its
+// field: the name when it is empty after trimming ("Enter a name for the
+// tournament."), else the courts when they are empty, not a number or below 1
+// ("Enter a whole number of courts, at least 1."). None when the form can be
+// tried (the record's own checks still apply, see createTournament).
+struct FormProblem {
+  std::string field;  // "name" or "courts"
+  std::string message;
+};
+std::optional<FormProblem> createFormProblem(const TournamentForm& form);
+
 // A new tournament from the form, stamped `ids.nowMillis`; none when the
 // trimmed name is empty or the courts value is empty or below 1; a failure
 // with the validation sentence when the record would not be stored (an empty
@@ -64,7 +75,9 @@ DeskOutcome changeDivisionSetting(const Tournament& t, std::string_view division
                                   std::string_view field, const SettingValue& value);
 
 // The question before deleting a division that has a team, a pool or a pool
-// match; none otherwise.
+// match; "Delete {division_name}?" for one without them when it is not the
+// only division (a second Enter on the next card's Delete must not pass
+// unasked); none for the only, empty division.
 std::optional<std::string> deleteDivisionQuestion(const Tournament& t, std::string_view divisionId);
 
 struct DivisionDeleted {

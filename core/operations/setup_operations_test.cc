@@ -93,18 +93,33 @@ TEST(CreateTournament, BuildsATrimmedRecordStampedNowWithEmptyListsAndBaselines)
                   R"("generation":{"pools":{}}})");
 }
 
-TEST(CreateTournament, DoesNothingWithoutANameOrAUsableCourtCount) {
+TEST(CreateTournament, MakesNothingWithoutANameOrAUsableCourtCountAndSaysWhichField) {
+  const char* kName = "Enter a name for the tournament.";
+  const char* kCourts = "Enter a whole number of courts, at least 1.";
   const struct {
     const char* name;
     std::optional<double> courts;
-  } cases[] = {{"", 4},     {"   ", 4},    {"Open", std::nullopt},
-               {"Open", 0}, {"Open", 0.5}, {"Open", -2}};
+    const char* field;
+    const char* message;
+  } cases[] = {{"", 4, "name", kName},
+               {"   ", 4, "name", kName},
+               {"", 0, "name", kName},  // the first field first
+               {"Open", std::nullopt, "courts", kCourts},
+               {"Open", 0, "courts", kCourts},
+               {"Open", 0.5, "courts", kCourts},
+               {"Open", -2, "courts", kCourts}};
   for (const auto& c : cases) {
-    Result<std::optional<Tournament>> made =
-        createTournament({c.name, "2025-05-03", "", c.courts}, ids());
+    const TournamentForm form{c.name, "2025-05-03", "", c.courts};
+    Result<std::optional<Tournament>> made = createTournament(form, ids());
     ASSERT_TRUE(made.ok()) << c.name;
     EXPECT_FALSE(made.value().has_value()) << '"' << c.name << "\" " << c.courts.value_or(-99);
+    const std::optional<FormProblem> problem = createFormProblem(form);
+    ASSERT_TRUE(problem) << c.name;
+    EXPECT_EQ(problem->field, c.field) << c.name;
+    EXPECT_EQ(problem->message, c.message) << c.name;
   }
+  // A court count that is not whole is the record's to refuse (below).
+  EXPECT_FALSE(createFormProblem({"Open", "2025-05-03", "", 2.5}));
 }
 
 TEST(CreateTournament, FailsWithTheValidationSentenceOfARecordTheStoreWouldRefuse) {
@@ -230,7 +245,7 @@ TEST(ChangeDivisionSetting, AClearedStartTimeSortsTheDivisionLast) {
   EXPECT_EQ(idsOf(sorted), (Ids{"d2", "d1", "d3", "d4", "d5", "d6"}));
 }
 
-TEST(DeleteDivision, AsksOnlyWhenATeamPoolOrPoolMatchWouldGo) {
+TEST(DeleteDivision, NamesWhatGoesAndAsksForAnEmptyDivisionUnlessItIsTheOnlyOne) {
   const Tournament t = fixture();
   const struct {
     const char* division;
@@ -239,13 +254,18 @@ TEST(DeleteDivision, AsksOnlyWhenATeamPoolOrPoolMatchWouldGo) {
       {"d1", "Delete Women and its teams, pools, schedule, and results?"},
       {"d2", "Delete Mixed and its teams, pools, schedule, and results?"},  // one team
       {"d5", "Delete Open and its teams, pools, schedule, and results?"},   // a pool only
-      {"d3", std::nullopt},                                                 // empty
-      {"d6", std::nullopt},  // playoff matches alone are not asked about
+      // Regression: an empty division went unasked, so a second Enter after
+      // a deletion deleted the next division too.
+      {"d3", "Delete Juniors?"},
+      {"d6", "Delete Legends?"},  // playoff matches alone are not named
       {"gone", std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(deleteDivisionQuestion(t, c.division), c.question) << c.division;
   }
+  Tournament alone = fixture();
+  std::erase_if(alone.divisions, [](const Division& d) { return d.id != "d3"; });
+  EXPECT_EQ(deleteDivisionQuestion(alone, "d3"), std::nullopt);
   Tournament withMatchOnly = fixture();
   withMatchOnly.matches[0].divisionId = "d3";
   EXPECT_EQ(deleteDivisionQuestion(withMatchOnly, "d3"),

@@ -1,6 +1,7 @@
 #include "core/operations/teams_view.h"
 
 #include "core/operations/record_counts.h"
+#include "core/operations/teams_help.h"
 #include "core/operations/view_scope.h"
 
 namespace kovarra {
@@ -26,7 +27,8 @@ std::vector<TeamRow> teamRows(const Tournament& t, const std::string& divisionId
     const std::string name = team.name.value_or("");
     rows.push_back(TeamRow{*team.id, twoDigitPosition(rows.size() + 1), name,
                            teamPoolName(t, *team.id), poolVisible, divisionId,
-                           "Move " + name + " to division"});
+                           "Move " + name + " to division", team.checkedInAt.has_value(),
+                           name + " is here"});
   }
   return rows;
 }
@@ -61,6 +63,8 @@ void writeRows(JsonWriter& w, std::string_view key, const std::vector<TeamRow>& 
     flagField(w, "poolVisible", row.poolVisible);
     textField(w, "divisionId", row.divisionId);
     textField(w, "moveLabel", row.moveLabel);
+    flagField(w, "present", row.present);
+    textField(w, "presentLabel", row.presentLabel);
     w.endObject();
   }
   w.endArray();
@@ -99,6 +103,8 @@ TeamsView teamsView(const DeskSession& session) {
   view.emptyPanel = teamsEmptyPanel(t, all, current);
   view.importLabel = "↥ Import teams";
   view.addFirstLabel = "Add the first team";
+  view.addInAll = all && !sorted.empty();
+  view.moveHint = allTeams > 0;
   if (all) {
     for (const Division* d : sorted) {
       const std::size_t teams = countIn(t.teams, *d->id);
@@ -134,6 +140,7 @@ void writeTeamsView(JsonWriter& w, const TeamsView& view) {
   writePanel(w, "emptyPanel", view.emptyPanel);
   textField(w, "importLabel", view.importLabel);
   textField(w, "addFirstLabel", view.addFirstLabel);
+  writeAllDivisionsTeamHelp(w, view.addInAll, view.moveHint);
   w.key("groups");
   w.beginArray();
   for (const TeamGroup& group : view.groups) {

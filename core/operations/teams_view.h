@@ -22,7 +22,9 @@ struct TeamRow {
   std::string poolName;      // "Not assigned" without a pool
   bool poolVisible = false;  // the division has pools
   std::string divisionId;
-  std::string moveLabel;  // "Move <name> to division"
+  std::string moveLabel;     // "Move <name> to division"
+  bool present = false;      // checked in
+  std::string presentLabel;  // "<name> is here", the check-in toggle's name
 };
 
 // One division's rows in all-divisions mode.
@@ -48,6 +50,8 @@ struct TeamsView {
   std::optional<Panel> emptyPanel;
   std::string importLabel;
   std::string addFirstLabel;
+  bool addInAll = false;  // all-divisions mode with divisions: adding starts by choosing one
+  bool moveHint = false;  // all-divisions mode with teams: say how a team moves
   std::vector<TeamGroup> groups;
   std::string count;  // "1 team", "3 teams"; empty in all-divisions mode
   std::vector<TeamRow> rows;
@@ -61,7 +65,8 @@ std::string twoDigitPosition(std::size_t position);
 TeamsView teamsView(const DeskSession& session);
 
 // {allDivisionsMode, panel, tournamentHasTeams, toolbar, emptyPanel,
-// importLabel, addFirstLabel, groups, count, rows, moveOptions}; toolbar and
+// importLabel, addFirstLabel, addInAll, moveHint, groups, count, rows,
+// moveOptions}; toolbar and
 // emptyPanel are null when absent.
 void writeTeamsView(JsonWriter& w, const TeamsView& view);
 

@@ -37,6 +37,8 @@ TEST(TeamsView, TeamRowsNumberTeamsWithinTheirDivisionAndNameTheirPool) {
             (std::vector<std::string>{"01 Ann / Bo | Pool A", "02 Cat / Di | Pool A",
                                       "03 Eve / Flo | Not assigned"}));
   EXPECT_EQ(groups[1].at("rows").as_array()[0].at("moveLabel"), "Move Ann / Bo to division");
+  EXPECT_EQ(groups[1].at("rows").as_array()[0].at("presentLabel"), "Ann / Bo is here");
+  EXPECT_EQ(groups[1].at("rows").as_array()[0].at("present"), false);
 
   run(s, "selectDivision", {{"divisionId", "d2"}});
   json::object one = run(s, "teams").at("data").as_object();

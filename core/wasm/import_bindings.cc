@@ -5,8 +5,9 @@
 //   - an inspection answers an ImportReview (an error review when the source
 //     cannot be read);
 //   - inspectFileStart answers {"review": …} when the file needs no reader
-//     (it is refused, or it is delimited text), else {"reader": "spreadsheet"}
-//     or {"reader": "pdf"}.
+//     (it is refused, or it is delimited text), else {"reader": "spreadsheet"
+//     or "pdf", "limits": {"cellCharacters", "textCharacters", "cells"}}:
+//     what the reader may deliver before it stops and calls readerLimit.
 // The context of every inspection is {"divisions": […], "teams": […],
 // "preselected": {…} or null}. Texts cross through TextEncoder and
 // TextDecoder; bytes as a Uint8Array, copied once.
@@ -63,12 +64,35 @@ val inspectFileStart(const std::string& name, const std::string& type, double si
                      const val& bytes, const val& contextJson) {
   const ImportFile file = fileOf(name, type, size);
   // The size rule comes before any byte is read.
-  Result<ImportFileKind> kind = routeImportFile(file);
-  std::optional<ImportReview> review = inspectImportFileStart(
-      file, kind.ok() ? bytesOf(bytes) : std::string(), contextOf(contextJson));
+  const std::string contents = routeImportFile(file).ok() ? bytesOf(bytes) : std::string();
+  std::optional<ImportReview> review =
+      inspectImportFileStart(file, contents, contextOf(contextJson));
   if (review) return jsText("{\"review\":" + importReviewToJson(*review) + "}");
-  return jsText(kind.value() == ImportFileKind::Pdf ? "{\"reader\":\"pdf\"}"
-                                                    : "{\"reader\":\"spreadsheet\"}");
+  const bool pdf = routeImportBytes(file, contents).value() == ImportFileKind::Pdf;
+  JsonWriter w;
+  w.beginObject();
+  w.key("reader");
+  w.string(pdf ? "pdf" : "spreadsheet");
+  w.key("limits");
+  w.beginObject();
+  w.key("cellCharacters");
+  w.number(IMPORT_LIMITS.cellCharacters);
+  w.key("textCharacters");
+  w.number(IMPORT_LIMITS.textCharacters);
+  w.key("cells");
+  w.number(IMPORT_LIMITS.cells);
+  w.endObject();
+  w.endObject();
+  return jsText(w.take());
+}
+
+// The review of a reader stopped at a limit: "cellText", "workbookText" or
+// "cells".
+val readerLimit(const std::string& name, const std::string& limit) {
+  const ReaderLimit which = limit == "cellText"       ? ReaderLimit::CellText
+                            : limit == "workbookText" ? ReaderLimit::WorkbookText
+                                                      : ReaderLimit::Cells;
+  return reviewText(readerLimitReview(fileOf(name, "", 0), which));
 }
 
 val inspectSpreadsheetJson(const std::string& name, const std::string& type, double size,
@@ -155,5 +179,6 @@ EMSCRIPTEN_BINDINGS(kovarra_import) {
   function("inspectSpreadsheet", &inspectSpreadsheetJson);
   function("inspectPdf", &inspectPdfJson);
   function("readerFailure", &readerFailure);
+  function("readerLimit", &readerLimit);
   function("readDelimitedPacked", &readDelimitedPacked);
 }

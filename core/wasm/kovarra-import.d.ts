@@ -4,7 +4,10 @@
 export interface KovarraImportModule {
   /** An ImportReview of pasted text under `name`. */
   inspectText(text: string, contextJson: string, name: string): string;
-  /** {"review": ImportReview} when no reader is needed, else {"reader": "spreadsheet" | "pdf"}. */
+  /**
+   * {"review": ImportReview} when no reader is needed, else {"reader":
+   * "spreadsheet" | "pdf", "limits": ReaderLimits}.
+   */
   inspectFileStart(
     name: string,
     type: string,
@@ -30,6 +33,8 @@ export interface KovarraImportModule {
   ): string;
   /** The error review "Could not read this workbook: {reason}". */
   readerFailure(name: string, reason: string): string;
+  /** The error review of a reader stopped at one of its ReaderLimits. */
+  readerLimit(name: string, limit: "cellText" | "workbookText" | "cells"): string;
   /**
    * The records packed for measuring the reader (bench/delimited-records.mjs
    * unpacks them), or {line, message} for the reader's fault.
@@ -38,6 +43,13 @@ export interface KovarraImportModule {
     text: string,
     delimiter: string,
   ): { text: string; ends: Uint32Array; counts: Uint32Array } | { line: number; message: string };
+}
+
+/** What a reader may deliver: one cell's characters, all cells' characters, cells. */
+export interface ReaderLimits {
+  cellCharacters: number;
+  textCharacters: number;
+  cells: number;
 }
 
 export interface KovarraImportOptions {

@@ -1,6 +1,7 @@
 // The printed documents in the desktop program: score sheets made from a
 // tournament in its SQLite store land in the downloads folder as a PDF that
-// qpdf checks, and printing again never overwrites the first file.
+// qpdf checks, and printing again never overwrites the first file; the
+// brackets and the final results land there the same way.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { readFileSync, readdirSync, statSync } from "node:fs";
@@ -40,6 +41,22 @@ function scheduledEvent(home) {
   return JSON.parse(readFileSync(path, "utf8")).tournament;
 }
 
+/** A new home with its driver, both removed when the tests end. */
+async function freshHome() {
+  const home = makeHome(display.display);
+  const driver = await startDriver(home);
+  cleanups.push(async () => {
+    await driver.stop();
+    home.remove();
+  });
+  return { home, driver };
+}
+
+/** The home list's button of a stored tournament. */
+function listed(event) {
+  return new RegExp(event.name.replace(/[.*+?^${}()|[\]\\]/g, "\\$&"));
+}
+
 async function landed(folder, count) {
   const deadline = Date.now() + 60000;
   for (;;) {
@@ -59,19 +76,14 @@ async function landed(folder, count) {
 
 describe("printed documents in the desktop program", { timeout: 300000 }, () => {
   it("saves the score sheets into the downloads folder without overwriting", async () => {
-    const home = makeHome(display.display);
-    const driver = await startDriver(home);
-    cleanups.push(async () => {
-      await driver.stop();
-      home.remove();
-    });
+    const { home, driver } = await freshHome();
     const event = scheduledEvent(home);
     const session = await startHost(driver);
     try {
       await session.run("await window.kovarraAutomation.repository.save(args[0]);", event);
       await session.navigate("kovarra://desk/index.html");
       await waitForList(session);
-      await press(session, new RegExp(event.name.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")));
+      await press(session, listed(event));
       await press(session, "Score sheets", { within: SECTIONS });
       await press(session, /^▤ Print \d+ sheets$/);
       const first = await landed(home.downloads, 1);
@@ -84,6 +96,48 @@ describe("printed documents in the desktop program", { timeout: 300000 }, () => 
         const path = join(home.downloads, name);
         assert.equal(readFileSync(path).subarray(0, 5).toString(), "%PDF-");
         execFileSync("qpdf", ["--check", path]);
+      }
+    } finally {
+      await closeHost(driver, session);
+    }
+  });
+
+  it("saves the brackets and the final results the same way", async () => {
+    const { home, driver } = await freshHome();
+    const path = join(home.home, "small.tournament");
+    execFileSync("node", [
+      "bench/generate-large-tournament.mjs",
+      path,
+      "--divisions",
+      "2",
+      "--pools",
+      "1",
+    ]);
+    const event = JSON.parse(readFileSync(path, "utf8")).tournament;
+    const session = await startHost(driver);
+    try {
+      await session.run("await window.kovarraAutomation.repository.save(args[0]);", event);
+      await session.navigate("kovarra://desk/index.html");
+      await waitForList(session);
+      await press(session, listed(event));
+      await press(session, "Playoffs", { within: SECTIONS });
+      await press(session, "Generate all brackets");
+      await press(session, "▤ Print brackets");
+      const first = await landed(home.downloads, 1);
+      await press(session, "▤ Print brackets");
+      const both = await landed(home.downloads, 2);
+      assert.ok(both.includes(first[0]));
+      assert.match(first[0], /-brackets\.pdf$/);
+      await press(session, "Final results", { within: SECTIONS });
+      await press(session, "▤ Print results");
+      const all = await landed(home.downloads, 3);
+      const results = all.find((name) => !both.includes(name));
+      assert.match(results, /-results\.pdf$/);
+      for (const name of all) {
+        const file = join(home.downloads, name);
+        execFileSync("qpdf", ["--check", file]);
+        const text = execFileSync("pdftotext", [file, "-"]).toString();
+        assert.match(text, name === results ? /FINAL RESULTS/ : /PLAYOFF BRACKET/);
       }
     } finally {
       await closeHost(driver, session);

@@ -11,6 +11,7 @@ import { after, before, describe, it } from "node:test";
 import { makeHome, sqlite, startDisplay, startDriver, startHost } from "./harness.mjs";
 import { createTournament, press, waitForText } from "./operator.mjs";
 import { CLEAN } from "../web/fixtures/import-expected.mjs";
+import { AS_RECEIVED } from "../web/fixtures/import-received.mjs";
 
 const FIXTURES = join(dirname(fileURLToPath(import.meta.url)), "../web/fixtures/import");
 
@@ -47,42 +48,64 @@ async function waitForTeams(home, count) {
   }
 }
 
+/** A new tournament `name` in a program of its own, open on its Divisions screen. */
+async function openDivisions(name) {
+  const home = makeHome(display.display);
+  const driver = await startDriver(home);
+  cleanups.push(async () => {
+    await driver.stop();
+    home.remove();
+  });
+  const session = await startHost(driver);
+  await waitForText(session, "Time to get pickling!");
+  await createTournament(session, { name });
+  await press(session, "Divisions", { within: "nav" });
+  return { home, session };
+}
+
+/** Picks `file` in the open import dialog and imports its `count` teams. */
+async function importFile(session, file, count) {
+  const chooser = await session.findElement('[role=dialog] input[type="file"]');
+  await session.sendKeys(chooser, join(FIXTURES, file));
+  await waitForText(session, "Review teams & divisions").catch(async (failure) => {
+    const shown = await session.run(
+      "return document.querySelector('[role=dialog]')?.innerText ?? ''",
+    );
+    throw new Error(`${failure.message}; the dialog said: ${shown}`);
+  });
+  // A busy machine may show the count before the button takes a press.
+  const label = `Import ${count} teams`;
+  await session.waitFor(
+    `return [...document.querySelectorAll("[role=dialog] button")].some(
+       (b) => b.innerText.trim() === ${JSON.stringify(label)} && !b.disabled) ? true : null;`,
+    { what: `an enabled "${label}" button` },
+  );
+  await press(session, label, { within: "[role=dialog]" });
+  await waitForText(session, `${count} teams imported.`).catch(async (failure) => {
+    const shown = await session.run("return document.body.innerText");
+    throw new Error(`${failure.message}; the window said: ${shown}`);
+  });
+}
+
 describe("importing registration files in the desktop program", () => {
+  it("reads registration lists as directors receive them, each team once", async () => {
+    const { home, session } = await openDivisions("Desk Received");
+    let count = 0;
+    for (const { file, imported } of AS_RECEIVED) {
+      await press(session, "↥ Import roster");
+      await importFile(session, file, imported);
+      count += imported;
+      await waitForTeams(home, count);
+    }
+  });
+
   it("reads every real file through the chooser and saves the teams", async () => {
-    const home = makeHome(display.display);
-    const driver = await startDriver(home);
-    cleanups.push(async () => {
-      await driver.stop();
-      home.remove();
-    });
-    const session = await startHost(driver);
-    await waitForText(session, "Time to get pickling!");
-    await createTournament(session, { name: "Desk Import" });
-    await press(session, "Divisions", { within: "nav" });
+    const { home, session } = await openDivisions("Desk Import");
 
     const expected = [];
     for (const { file, rows } of CLEAN) {
       await press(session, "↥ Import roster");
-      const chooser = await session.findElement('[role=dialog] input[type="file"]');
-      await session.sendKeys(chooser, join(FIXTURES, file));
-      await waitForText(session, "Review teams & divisions").catch(async (failure) => {
-        const shown = await session.run(
-          "return document.querySelector('[role=dialog]')?.innerText ?? ''",
-        );
-        throw new Error(`${failure.message}; the dialog said: ${shown}`);
-      });
-      // A busy machine may show the count before the button takes a press.
-      const label = `Import ${rows.length} teams`;
-      await session.waitFor(
-        `return [...document.querySelectorAll("[role=dialog] button")].some(
-           (b) => b.innerText.trim() === ${JSON.stringify(label)} && !b.disabled) ? true : null;`,
-        { what: `an enabled "${label}" button` },
-      );
-      await press(session, label, { within: "[role=dialog]" });
-      await waitForText(session, `${rows.length} teams imported.`).catch(async (failure) => {
-        const shown = await session.run("return document.body.innerText");
-        throw new Error(`${failure.message}; the window said: ${shown}`);
-      });
+      await importFile(session, file, rows.length);
       expected.push(...rows);
       assert.deepEqual(await waitForTeams(home, expected.length), expected, file);
     }

@@ -84,6 +84,11 @@ export class Session {
     return request(this.#base, "GET", "/window");
   }
 
+  /** The handles of every window the session can drive. */
+  windowHandles() {
+    return request(this.#base, "GET", "/window/handles");
+  }
+
   /** Drives the window `handle` from now on. */
   switchToWindow(handle) {
     return request(this.#base, "POST", "/window", { handle });

@@ -20,6 +20,7 @@ import {
 } from "./harness.mjs";
 import { axeViolations } from "./accessibility.mjs";
 import { CLEAN } from "./fixtures/import-expected.mjs";
+import { AS_RECEIVED, CRASHES } from "./fixtures/import-received.mjs";
 import { createTournament, notice, sidebar } from "./steps.mjs";
 
 const FIXTURES = join(dirname(fileURLToPath(import.meta.url)), "fixtures/import");
@@ -149,6 +150,7 @@ describe("importing registration files in the web edition", () => {
     });
     await openDivisions(page);
     const before = await storedTeams(page);
+    const storeBefore = await page.evaluate(() => localStorage.getItem("kovarra:tournaments"));
     const protoKeys = await page.evaluate(() => Object.getOwnPropertyNames(Object.prototype));
 
     const big = join(mkdtempSync(join(tmpdir(), "kovarra-import-")), "big.csv");
@@ -180,17 +182,28 @@ describe("importing registration files in the web edition", () => {
       assert.ok(await dialog.getByRole("button", { name: "Import 0 teams" }).isDisabled(), file);
     }
 
+    // Workbooks that once brought the page down: each ends in a sentence,
+    // and the page still answers.
+    for (const [file, sentence] of CRASHES) {
+      const dialog = await choose(page, join(FIXTURES, file));
+      assert.equal(await dialog.locator(".error").innerText(), sentence, file);
+      assert.ok(await dialog.getByRole("button", { name: "Import 0 teams" }).isDisabled(), file);
+      assert.equal(await page.evaluate(() => 1 + 1), 2);
+    }
+
     // Garbage named .csv is read as text: whatever it shows, nothing is ready.
     await choose(page, join(FIXTURES, "garbage.csv"));
 
     // Values only: formulas and links give nothing and fetch nothing.
     let dialog = await choose(page, join(FIXTURES, "formulas-links.xlsx"));
     assert.deepEqual((await reviewRows(dialog))[0], ["Open", "Oli Wu / Pam Xi"]);
-    // The reader keeps sheets in a plain object, so a sheet named "__proto__"
-    // reaches the import as an empty sheet; the other sheet is read, and the
-    // page's Object.prototype stays clean (checked below).
+    // A sheet named "__proto__" is read like any other, and the page's
+    // Object.prototype stays clean (checked below).
     dialog = await choose(page, join(FIXTURES, "prototype-pollution.xlsx"));
-    assert.deepEqual(await reviewRows(dialog), [["Division A", "Sam Ab / Tia Bo"]]);
+    assert.deepEqual(await reviewRows(dialog), [
+      ["Division A", "Quin Yu / Rae Zo"],
+      ["Division B", "Sam Ab / Tia Bo"],
+    ]);
     dialog = await choose(page, join(FIXTURES, "javascript.pdf"));
     assert.deepEqual(await reviewRows(dialog), [["Division A", "Uma Cd / Val Ef"]]);
     await dialog.getByRole("button", { name: "Cancel" }).click();
@@ -201,14 +214,18 @@ describe("importing registration files in the web edition", () => {
     );
     assert.equal(await page.evaluate(() => ({}).polluted ?? null), null);
     assert.deepEqual(await storedTeams(page), before);
+    assert.equal(
+      await page.evaluate(() => localStorage.getItem("kovarra:tournaments")),
+      storeBefore,
+    );
     assert.deepEqual(outside, []);
     assert.deepEqual(alerts, []);
   });
 
   it("stops a workbook that takes too long and keeps the desk responsive", async () => {
-    // The zip bomb's worksheet names shared strings that inflate to about
-    // 200 MB, which takes the reader many seconds; the test shortens the
-    // limit to 2 s through the address's test-only option.
+    // The workbook names 2.6 million distinct shared strings (60 MB
+    // unpacked, within every limit), which take the reader seconds; the test
+    // shortens the limit to 2 s through the address's test-only option.
     session = await openPage(browser, { url: `${site.url}?test-import-limit-ms=2000` });
     const { page, problems } = session;
     await openDivisions(page);
@@ -227,7 +244,7 @@ describe("importing registration files in the web edition", () => {
       requestAnimationFrame(tick);
     });
     const started = Date.now();
-    await choose(page, join(FIXTURES, "zip-bomb.xlsx"));
+    await choose(page, join(FIXTURES, "slow-workbook.xlsx"));
     const waited = Date.now() - started;
     assert.equal(
       await dialog.locator(".error").innerText(),
@@ -249,6 +266,85 @@ describe("importing registration files in the web edition", () => {
       await page.evaluate(() => localStorage.getItem("kovarra:tournaments")),
       storeBefore,
     );
+    assert.deepEqual(problems, []);
+  });
+
+  it("reads registration lists as directors receive them, each team once", async () => {
+    session = await openPage(browser, { url: site.url });
+    const { page, problems } = session;
+    await openDivisions(page);
+    const inaccessible = [];
+    let imported = 0;
+    for (const list of AS_RECEIVED) {
+      await page.getByRole("button", { name: "↥ Import roster" }).first().click();
+      const dialog = await choose(page, join(FIXTURES, list.file));
+      assert.deepEqual(await reviewRows(dialog), list.rows, list.file);
+      const lines = dialog.locator("tbody tr");
+      for (const [index, note] of list.notes ?? []) {
+        assert.equal(await lines.nth(index).locator(".row-note").innerText(), note, list.file);
+      }
+      if (list.excluded) {
+        await dialog.getByText("Excluded rows").click();
+        const items = dialog.getByRole("list", { name: "Excluded import rows" }).locator("li");
+        const shown = [];
+        for (let i = 0; i < (await items.count()); i++) {
+          shown.push([
+            await items.nth(i).locator("strong").innerText(),
+            await items.nth(i).locator("small").innerText(),
+          ]);
+        }
+        assert.deepEqual(
+          shown,
+          list.excluded.map(([place, reason]) => [`Excluded · ${place}`, reason]),
+          list.file,
+        );
+      }
+      if (list.notImported) {
+        await dialog.locator("summary", { hasText: "Not imported" }).click();
+        const items = dialog.getByRole("list", { name: "Sheets and columns not imported" });
+        assert.deepEqual(
+          (await items.locator("li").allInnerTexts()).map((t) => t.trim()),
+          list.notImported,
+          list.file,
+        );
+      }
+      const shown = ["player-rows.csv", "info-sheets.xlsx", "formatted-rows.xlsx", "team-text.csv"];
+      if (shown.includes(list.file)) {
+        // The review open with its cards, in a window 960 px high, wide and
+        // narrow: the Import button stays in view, uncovered.
+        for (const [width, height] of [
+          [1280, 960],
+          [390, 844],
+        ]) {
+          await page.setViewportSize({ width, height });
+          const button = dialog.getByRole("button", { name: `Import ${list.imported} teams` });
+          const inView = await button.evaluate((b) => {
+            const r = b.getBoundingClientRect();
+            const hit = document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2);
+            return r.bottom <= window.innerHeight && b.contains(hit);
+          });
+          assert.ok(inView, `${list.file} at ${width}x${height}: the Import button is hidden`);
+          inaccessible.push(...(await axeViolations(page)).map((v) => `${width}px: ${v}`));
+          await screenshot(page, `import received ${list.file} ${width}x${height}`);
+        }
+        await page.setViewportSize({ width: 1280, height: 800 });
+      }
+      await dialog.getByRole("button", { name: `Import ${list.imported} teams` }).click();
+      await notice(page, `${list.imported} teams imported.`);
+      await importDialog(page).waitFor({ state: "detached" });
+      imported += list.imported;
+      await page.waitForFunction((count) => {
+        const stored = JSON.parse(localStorage.getItem("kovarra:tournaments") ?? "{}");
+        const first = (stored.tournaments ?? [])[0];
+        return ((first?.tournament ?? first)?.teams ?? []).length === count;
+      }, imported);
+    }
+    // Every team once: no two stored teams of a division have the same players.
+    const keys = (await storedTeams(page)).map(
+      ([division, team]) => `${division}|${team.split(" / ").sort().join("|")}`,
+    );
+    assert.equal(new Set(keys).size, keys.length);
+    assert.deepEqual(inaccessible, []);
     assert.deepEqual(problems, []);
   });
 

@@ -1,12 +1,17 @@
 // Running the desk by keyboard, as a screen-reader user does, end to end in
-// Chromium: the skip link, the create dialog that holds the focus and gives it
-// back, the desk's own rules for the court count, focus that lands on the new
-// content after each action (never on the page body), Escape that abandons an
-// edit, the division chooser of a team that moves only on an explicit choice,
-// result cards whose names read whole and that never say "Completed" over a
-// pair that is not stored, the rounds hint, and the two-step deletion that
-// Escape, a press elsewhere or time disarm and two quick Enters cannot pass.
-// axe-core checks each state at 1280 and at 390 pixels wide.
+// Chromium: the skip link, the create dialog that holds the focus, says why
+// beside a field it cannot use and gives the focus back, the desk's own rules
+// for the court count, focus that lands on the new content after each action
+// (never on the page body): a chosen section on its heading, a deleted
+// division on the list's heading, a saved playoff result on the next open
+// match; Escape that abandons an edit and Enter that ends one, the division
+// chooser of a team that moves only on an explicit choice, adding a team
+// under "All", the pool advice and its one-action mend, result cards whose
+// names read whole, that save a pair only once it is typed whole and never
+// say "Completed" over a pair that is not stored, the rounds hint, the narrow
+// layout's section menu, and the two-step deletion that Escape, a press
+// elsewhere or time disarm and two quick Enters cannot pass. axe-core checks
+// each state at 1280 and at 390 pixels wide.
 //
 // The steps share one window and run in order; once one fails, the later ones
 // are skipped, and the failed one reports what the window showed.
@@ -120,6 +125,23 @@ async function focusSettles(check, what) {
 
 const onHeading = (f) => (f.tag === "h1" || f.tag === "h2") && f.inMain;
 
+/** Chooses a section in the sidebar; the focus lands on the screen's heading. */
+async function chooseSection(label) {
+  await sidebar(label).click();
+  await focusSettles((f) => onHeading(f) && f.name === label, `on the ${label} screen's heading`);
+}
+
+// Keystrokes pressed through these two, counted.
+let keystrokes = 0;
+async function press(key) {
+  keystrokes++;
+  await page.keyboard.press(key);
+}
+async function type(text) {
+  keystrokes += text.length;
+  await page.keyboard.type(text);
+}
+
 async function settle(size) {
   await page.setViewportSize(size);
   await page.waitForFunction(
@@ -203,9 +225,23 @@ describe("running the desk by keyboard", () => {
       assert.match(await alert.innerText(), /^⚠/);
       assert.doesNotMatch(await alert.innerText(), /✓/);
       await check("create dialog refused");
+      // A court count of 0 and an empty name are said beside their fields,
+      // which keep the focus (the name first).
       await dialog.getByLabel("Courts").fill("0");
       await dialog.getByRole("button", { name: "Create tournament" }).click();
-      await dialog.waitFor();
+      await dialog.getByText("Enter a whole number of courts, at least 1.").waitFor();
+      await focusSettles((f) => f.name === "Courts", "on the courts field");
+      await dialog.getByLabel("Tournament name").fill("  ");
+      await dialog.getByLabel("Courts").press("Enter");
+      await dialog.getByText("Enter a name for the tournament.").waitFor();
+      await focusSettles((f) => f.name === "Tournament name", "on the name field");
+      assert.equal(
+        await dialog.getByLabel("Tournament name").getAttribute("aria-describedby"),
+        "name-problem",
+      );
+      await check("create dialog with a field problem");
+      await page.keyboard.type("Keyboard Classic");
+      await dialog.getByText("Enter a name for the tournament.").waitFor({ state: "detached" });
 
       await page.keyboard.press("Escape");
       await dialog.waitFor({ state: "detached" });
@@ -248,6 +284,28 @@ describe("running the desk by keyboard", () => {
     await focusSettles((f) => f.name === "Rename", "on Rename");
   });
 
+  step(
+    "deleting a division asks first, an empty one too, and lands on the list's heading",
+    async () => {
+      const field = main().getByRole("textbox", { name: "New division name" });
+      await field.fill("Spare");
+      await field.press("Enter");
+      const spare = main().getByRole("group", { name: "Spare", exact: true });
+      await spare.getByRole("button", { name: "Delete" }).focus();
+      const asked = questions.length;
+      await page.keyboard.press("Enter");
+      await spare.waitFor({ state: "detached" });
+      assert.deepEqual(questions.slice(asked), ["Delete Spare?"]);
+      await focusSettles(
+        (f) => f.tag === "h2" && f.name === "Divisions" && f.inMain,
+        "on the division list's heading",
+      );
+      // A second Enter deletes nothing more.
+      await page.keyboard.press("Enter");
+      assert.equal(await main().getByRole("group").count(), 2);
+    },
+  );
+
   step("the rounds hint names round counts that give equal games", async () => {
     const open = main().getByRole("group", { name: "Open", exact: true });
     await open.click();
@@ -269,18 +327,36 @@ describe("running the desk by keyboard", () => {
       await newTeam.press("Enter");
     }
     await main().getByText(`${TEAMS.length} teams`, { exact: true }).first().waitFor();
-    await sidebar("Divisions").click();
+    await chooseSection("Divisions");
     await open
       .getByText(
         "With pools of 3, 4 rounds give some teams more games than others; 3 or 6 rounds give every team the same number.",
       )
       .waitFor();
+    // The pool advice: pairings that repeat, and one action that mends them.
+    await open
+      .getByText(
+        "In pools of 2 the same teams meet 4 times. In pools of 3 the same teams meet 2 times.",
+      )
+      .waitFor();
+    await open
+      .getByText("Suggested: 2 pools of 4 teams and 3 rounds, one full round robin (12 matches).")
+      .waitFor();
     await check("divisions with the rounds hint");
-    for (const [label, value] of [
-      ["Number of pools", "2"],
-      ["Pool-play rounds", "3"],
-      ["Playoff teams", "4"],
-    ]) {
+    await open.getByRole("button", { name: "Use 2 pools and 3 rounds" }).focus();
+    await page.keyboard.press("Enter");
+    await notice("Open now has 2 pools and 3 rounds.");
+    await open.getByText("These settings make 12 matches: 2 pools of 4 teams, 3 rounds.").waitFor();
+    assert.equal(await open.getByText(/the same teams meet/).count(), 0);
+    await focusSettles((f) => f.tag === "div" && f.inMain, "on the division's advice");
+    assert.deepEqual(
+      [
+        await open.getByRole("textbox", { name: "Number of pools" }).inputValue(),
+        await open.getByRole("textbox", { name: "Pool-play rounds" }).inputValue(),
+      ],
+      ["2", "3"],
+    );
+    for (const [label, value] of [["Playoff teams", "4"]]) {
       const box = open.getByRole("textbox", { name: label });
       await box.fill(value);
       await box.press("Tab");
@@ -289,7 +365,7 @@ describe("running the desk by keyboard", () => {
   });
 
   step("the division chooser fits the narrow window with a long division name", async () => {
-    await sidebar("Teams").click();
+    await chooseSection("Teams");
     for (const size of [NARROW, WIDE]) {
       await settle(size);
       // Measured once the new width's layout has settled.
@@ -318,6 +394,17 @@ describe("running the desk by keyboard", () => {
       assert.ok(chooser && chooser.x + chooser.width <= size.width, "the chooser fits the window");
     }
     await check("teams one division");
+
+    // Under "All", adding a team starts by choosing its division.
+    await main()
+      .getByText("Every team belongs to a division: choose its division to add it.")
+      .waitFor();
+    await main()
+      .getByRole("combobox", { name: "Add a team to" })
+      .selectOption({ label: LONG_DIVISION });
+    await main().getByRole("button", { name: "+ Add team" }).click();
+    await focusSettles((f) => f.name === "New team name", "on the new team's name");
+    await main().locator(".toolbar").getByText(LONG_DIVISION).waitFor();
   });
 
   step("a team's division chooser moves it only on an explicit choice", async () => {
@@ -326,6 +413,12 @@ describe("running the desk by keyboard", () => {
       .selectOption({ label: "All" });
     const team = TEAMS[7];
     const chooser = main().getByRole("combobox", { name: `Move ${team} to division` });
+    // A control a pointer can find: shown in every row, not only on keyboard focus.
+    const shown = await chooser.boundingBox();
+    assert.ok(shown && shown.width >= 80 && shown.height >= 30, JSON.stringify(shown));
+    await main()
+      .getByText(/drag the row by its ⋮⋮ grip/)
+      .waitFor();
     await chooser.focus();
     await page.keyboard.press("ArrowDown");
     await page.waitForTimeout(300);
@@ -359,13 +452,29 @@ describe("running the desk by keyboard", () => {
     await first.getByLabel("Team name").press("Escape");
     await first.getByText(TEAMS[0]).waitFor();
     await focusSettles((f) => f.name === "Edit", "on Edit");
+    // Enter saves and ends the edit, as on a division's card.
+    await page.keyboard.press("Enter");
+    const nameField = first.getByLabel("Team name");
+    await nameField.fill(`  ${TEAMS[0]}  `);
+    await nameField.press("Enter");
+    await nameField.waitFor({ state: "detached" });
+    await page.waitForTimeout(200);
+    assert.equal(await first.getByLabel("Team name").count(), 0, "the edit stays ended");
+    assert.equal(await first.getByRole("button", { name: "Save" }).count(), 0);
+    await first.getByText(TEAMS[0], { exact: true }).waitFor();
+    await focusSettles((f) => f.name === "Edit", "on Edit");
   });
 
   step("generating pools and the schedule lands the focus on the new content", async () => {
-    await sidebar("Pools").click();
+    await chooseSection("Pools");
     await page
       .getByRole("combobox", { name: "Division", exact: true })
       .selectOption({ label: "Open" });
+    // Before generating: what the settings make.
+    await main()
+      .getByText("These settings make 9 matches: 2 pools of 4 and 3 teams, 3 rounds.")
+      .waitFor();
+    await check("pools before generating");
     await main()
       .getByRole("button", { name: /^Generate (all )?pools$/ })
       .click();
@@ -386,10 +495,30 @@ describe("running the desk by keyboard", () => {
   });
 
   step("result cards read names whole and never say Completed over an unsaved pair", async () => {
-    await sidebar("Enter results").click();
+    await chooseSection("Enter results");
     const cards = main().getByRole("article");
     const count = await cards.count();
     assert.ok(count > 0);
+
+    // A pair is saved once typed whole: 9-11 never passes through a saved 9-1.
+    await cards.first().evaluate((card) => {
+      const seen = [];
+      window.__completedPairs = seen;
+      const note = () => {
+        if (!card.classList.contains("completed")) return;
+        const pair = [...card.querySelectorAll("input")].map((box) => box.value).join(":");
+        if (seen.at(-1) !== pair) seen.push(pair);
+      };
+      new MutationObserver(note).observe(card, { attributes: true, subtree: true });
+    });
+    await cards.first().getByRole("textbox").first().focus();
+    await page.keyboard.type("9");
+    await page.keyboard.press("Tab");
+    await page.keyboard.type("11");
+    await cards.first().getByText("Not saved yet. Press Enter to save.").waitFor();
+    await page.keyboard.press("Enter");
+    await cards.first().getByText("Completed").waitFor();
+    assert.deepEqual(await page.evaluate(() => window.__completedPairs), ["9:11"]);
     for (let i = 0; i < count; i++) {
       const boxes = cards.nth(i).getByRole("textbox");
       await boxes.nth(0).fill(String(11));
@@ -427,16 +556,81 @@ describe("running the desk by keyboard", () => {
   });
 
   step("standings and playoffs pass axe-core", async () => {
-    await sidebar("Standings").click();
+    await chooseSection("Standings");
     await main().getByRole("article").first().waitFor();
     await check("standings");
-    await sidebar("Playoffs").click();
+    await chooseSection("Playoffs");
     await main()
       .getByRole("button", { name: /^Generate (all )?brackets?$/ })
       .click();
     await notice("Playoff bracket");
     await focusSettles((f) => f.tag !== "body", "anywhere but the body");
     await check("playoffs");
+  });
+
+  step(
+    "each playoff result takes at most 6 keystrokes, the focus on the next open match",
+    async () => {
+      const bracket = main().locator(".bracket");
+      await bracket
+        .getByRole("article", { name: "Semifinals" })
+        .first()
+        .getByRole("textbox")
+        .first()
+        .focus();
+      // Semifinals, then the final and the Bronze match their winners and losers fill.
+      const order = ["Semifinals", "Semifinals", "Finals", "Third Place"];
+      for (const [n, stage] of order.entries()) {
+        const card = bracket
+          .getByRole("article", { name: stage, exact: true })
+          .nth(n === 1 ? 1 : 0);
+        const before = keystrokes;
+        await type("11");
+        await press("Tab");
+        await type("7");
+        await press("Enter");
+        assert.ok(keystrokes - before <= 6, `${keystrokes - before} keystrokes for the ${stage}`);
+        await card.getByRole("button", { name: "Update result" }).waitFor();
+        if (n + 1 < order.length) {
+          await focusSettles(
+            (f) => f.tag === "input" && / score$/.test(f.name) && f.inMain,
+            `on a score box of the ${order[n + 1]}`,
+          );
+          const next = bracket
+            .getByRole("article", { name: order[n + 1], exact: true })
+            .nth(n === 0 ? 1 : 0);
+          const inCard = await page.evaluate(
+            () => document.activeElement?.closest("article")?.getAttribute("aria-label") ?? "",
+          );
+          assert.ok(
+            await next.evaluate((article) => article.contains(document.activeElement)),
+            `the focus should be on the ${order[n + 1]}, is on the ${inCard}`,
+          );
+        } else {
+          await focusSettles((f) => f.name === "Update result", "on the last saved card");
+        }
+      }
+      await check("playoffs played");
+    },
+  );
+
+  step("the narrow layout's section menu reaches any section in two taps", async () => {
+    await settle(NARROW);
+    const bar = page.getByRole("navigation", { name: "Previous and next" });
+    await bar.getByRole("button", { name: /^Sections: Playoffs/ }).click();
+    await bar.getByRole("button", { name: "Enter results", exact: true }).waitFor();
+    for (const violation of await axeViolations(page)) {
+      inaccessible.push(`section menu at 390px: ${violation}`);
+    }
+    await screenshot(page, "keyboard section menu 390");
+    await bar.getByRole("button", { name: "Enter results", exact: true }).click();
+    await focusSettles(
+      (f) => onHeading(f) && f.name === "Enter results",
+      "on the Enter results screen's heading",
+    );
+    await bar.getByRole("button", { name: /^Sections: Enter results/ }).waitFor();
+    assert.equal(await bar.getByRole("button", { name: "Overview", exact: true }).count(), 0);
+    await settle(WIDE);
   });
 
   step(

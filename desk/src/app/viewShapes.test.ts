@@ -46,6 +46,14 @@ import type { SheetCardView, SheetsView } from "../core/views/score_sheets_view"
 import type { TeamGroupView, TeamRowView, TeamsView } from "../core/views/teams_view";
 import type { PanelView, ViewOption } from "../core/views/view_parts";
 import { deskWithTeams, openTestDesk, scheduledDesk } from "../testing/testDesk";
+import type { PodiumBlockView, PodiumPlaceView, PodiumsView } from "../core/views/podiums_view";
+import type {
+  BoardCourtView,
+  BoardMatchView,
+  BoardResultView,
+  BoardView,
+  BoardWords,
+} from "../core/views/board_view";
 
 let core: Core;
 beforeAll(async () => {
@@ -86,6 +94,7 @@ describe("the competition views match their TypeScript shapes", () => {
         nextButton: true,
         sections: true,
         panel: true,
+        advice: true,
       }),
     );
     const section = pools.sections[0];
@@ -224,7 +233,13 @@ describe("the competition views match their TypeScript shapes", () => {
     desk.navigateTo("playoffs");
     const playoffs = desk.read("playoffsView");
     expect(membersOf(playoffs)).toEqual(
-      keysOf<PlayoffsView>({ header: true, contextBar: true, blocks: true, panel: true }),
+      keysOf<PlayoffsView>({
+        header: true,
+        contextBar: true,
+        printLabel: true,
+        blocks: true,
+        panel: true,
+      }),
     );
     expect(membersOf(playoffs.header)).toEqual(
       keysOf<PlayoffsView["header"]>({
@@ -269,6 +284,26 @@ describe("the competition views match their TypeScript shapes", () => {
         boxText: true,
         score: true,
       }),
+    );
+
+    desk.navigateTo("podiums");
+    const podiums = desk.read("podiumsView");
+    expect(membersOf(podiums)).toEqual(
+      keysOf<PodiumsView>({
+        heading: true,
+        printLabel: true,
+        makingText: true,
+        counts: true,
+        blocks: true,
+        panel: true,
+      }),
+    );
+    expect(membersOf(podiums.counts[0])).toEqual(["label", "value"]);
+    expect(membersOf(podiums.blocks[0])).toEqual(
+      keysOf<PodiumBlockView>({ divisionId: true, heading: true, status: true, places: true }),
+    );
+    expect(membersOf(podiums.blocks[0]?.places[0])).toEqual(
+      keysOf<PodiumPlaceView>({ place: true, label: true, state: true, teamId: true, text: true }),
     );
   });
 
@@ -372,6 +407,7 @@ describe("the setup views and the frame's views match their TypeScript shapes", 
         cards: true,
         nextButton: true,
         importLabel: true,
+        listHeading: true,
         firstDivision: true,
       }),
     );
@@ -384,6 +420,7 @@ describe("the setup views and the frame's views match their TypeScript shapes", 
         teamCount: true,
         teamCountText: true,
         current: true,
+        poolAdvice: true,
         settings: true,
       }),
     );
@@ -413,6 +450,8 @@ describe("the setup views and the frame's views match their TypeScript shapes", 
         emptyPanel: true,
         importLabel: true,
         addFirstLabel: true,
+        addInAll: true,
+        moveHint: true,
         groups: true,
         count: true,
         rows: true,
@@ -434,6 +473,8 @@ describe("the setup views and the frame's views match their TypeScript shapes", 
       poolVisible: true,
       divisionId: true,
       moveLabel: true,
+      present: true,
+      presentLabel: true,
     });
     expect(membersOf(teams?.rows[0])).toEqual(row);
     expect(membersOf(teams?.moveOptions[0])).toEqual(option);
@@ -490,6 +531,77 @@ describe("the setup views and the frame's views match their TypeScript shapes", 
         teamA: true,
         teamB: true,
         footer: true,
+      }),
+    );
+  });
+});
+
+describe("the court board's view matches its TypeScript shape", () => {
+  it("with a result in and the next matches planned", async () => {
+    const { desk } = await scheduledDesk(core, { Open: ["Aces", "Birdies", "Cobras", "Dinks"] });
+    desk.navigateTo("results");
+    const card = desk.read("resultsView", { round: "all" }).cards[0];
+    if (!card) throw new Error("no result card");
+    desk.run("savePoolScore", { matchId: card.matchId, side: "A", text: "11" });
+    desk.run("savePoolScore", { matchId: card.matchId, side: "B", text: "7" });
+    await desk.idle();
+    const board = desk.read("boardView");
+    expect(membersOf(board)).toEqual(
+      keysOf<BoardView>({
+        phase: true,
+        tournamentId: true,
+        tournamentName: true,
+        following: true,
+        date: true,
+        clock: true,
+        message: true,
+        courts: true,
+        pageSize: true,
+        pageCount: true,
+        pageSeconds: true,
+        pageLabels: true,
+        results: true,
+        podiums: true,
+        nextChangeAt: true,
+        words: true,
+      }),
+    );
+    const court = board.courts.find((c) => c.next.length > 0);
+    expect(membersOf(court)).toEqual(
+      keysOf<BoardCourtView>({
+        number: true,
+        name: true,
+        status: true,
+        onCourt: true,
+        onCourtFor: true,
+        onDeck: true,
+        next: true,
+      }),
+    );
+    expect(membersOf(court?.next[0])).toEqual(
+      keysOf<BoardMatchView>({ matchId: true, teamA: true, teamB: true, label: true, time: true }),
+    );
+    expect(membersOf(board.results[0])).toEqual(
+      keysOf<BoardResultView>({
+        matchId: true,
+        teamA: true,
+        teamB: true,
+        scoreA: true,
+        scoreB: true,
+        winner: true,
+        label: true,
+        time: true,
+        announcement: true,
+      }),
+    );
+    expect(membersOf(board.words)).toEqual(
+      keysOf<BoardWords>({
+        onCourt: true,
+        onDeck: true,
+        next: true,
+        free: true,
+        results: true,
+        podiums: true,
       }),
     );
   });

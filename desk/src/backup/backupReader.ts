@@ -7,23 +7,22 @@ import type { Core } from "../core/core";
 import type { BackupReading, BackupRequest } from "./backupMessages";
 import { readBackupWithCore } from "./readBackup";
 
-import type { BackupLimit } from "../storage/TournamentRepository";
+import type { BackupReadLimit } from "../state/ports";
 
 /** How long reading one file may take before the worker is stopped. */
 export const READ_TIME_LIMIT_MS = 60_000;
-export const TOO_SLOW = "Reading this backup took too long; it was stopped.";
 
 export async function readBackupFile(
   file: Blob,
-  limit: BackupLimit,
+  limit: BackupReadLimit,
   core: () => Promise<Core>,
 ): Promise<BackupReading> {
-  if (file.size > limit.bytes) return { kind: "refused", sentence: limit.sentence };
+  if (file.size > limit.bytes) return { kind: "refused", sentence: limit.tooLarge };
   if (typeof Worker === "undefined") return readBackupWithCore(file, await core());
-  return inWorker(file);
+  return inWorker(file, limit.tooSlow);
 }
 
-function inWorker(file: Blob): Promise<BackupReading> {
+function inWorker(file: Blob, tooSlow: string): Promise<BackupReading> {
   return new Promise((resolve) => {
     let worker: Worker;
     try {
@@ -40,7 +39,7 @@ function inWorker(file: Blob): Promise<BackupReading> {
       resolve(reading);
     };
     const timer = setTimeout(
-      () => finish({ kind: "refused", sentence: TOO_SLOW }),
+      () => finish({ kind: "refused", sentence: tooSlow }),
       READ_TIME_LIMIT_MS,
     );
     worker.onmessage = (event: MessageEvent<BackupReading>) => finish(event.data);

@@ -6,7 +6,7 @@
 import type { Tournament } from "./records";
 import type { DownloadFile } from "./files";
 import type { HomeCard } from "./views/home_cards_view";
-import type { ImportReview } from "./views/import_review";
+import type { ImportDialogView, ImportDialogViewArgs, ImportReview } from "./views/import_review";
 import type { PlayoffDrafts, PlayoffSide, PlayoffsView } from "./views/playoffs_view";
 import type { PoolsView } from "./views/pools_view";
 import type { ResultsView } from "./views/results_view";
@@ -19,6 +19,8 @@ import type { ContextBarView } from "./views/context_bar_view";
 import type { Heading } from "./views/heading_view";
 import type { StandingsView } from "./views/standings_view";
 import type { CourtsView } from "./views/courts_view";
+import type { PodiumsView } from "./views/podiums_view";
+import type { BoardView } from "./views/board_view";
 
 /** Arguments as they cross to the core: a JSON object. */
 export type DeskArgs = Record<string, unknown>;
@@ -42,7 +44,8 @@ export interface ChangeReason {
 
 /**
  * The operator's sentences for failures outside any command (the store, the
- * documents) and for another window's change of the open tournament.
+ * documents, a backup file being read) and for another window's change of
+ * the open tournament.
  */
 export interface SetupSentences {
   listFailed: string;
@@ -52,6 +55,16 @@ export interface SetupSentences {
   deleteFailed: string;
   sheetsFailed: string;
   scheduleFailed: string;
+  resultsFailed: string;
+  bracketsFailed: string;
+  /** The documents' fonts could not be read. */
+  fontFailed: string;
+  /** A backup file larger than the desktop store takes. */
+  backupTooLarge: string;
+  /** A backup file larger than a browser's storage could ever hold. */
+  backupTooLargeForBrowser: string;
+  /** Reading a backup file ran past its time limit. */
+  backupTooSlow: string;
   /** Both windows' changes were kept. */
   bothKept: string;
   /** This window's change no longer applied; the other window's version is kept. */
@@ -102,15 +115,27 @@ export interface Commands {
     { name: string; date: string; location?: string; courts: string | number },
     { tournament: Tournament }
   >;
+  /** What keeps the create form from making a tournament, said next to that field; null when none. */
+  createFormProblem: Command<
+    { name: string; courts: string | number },
+    { field: "name" | "courts"; message: string } | null
+  >;
   openCreated: Command<{ tournament: Tournament }>;
   restoreBackup: Command<{ text: string }, { tournament: Tournament }>;
   openRestored: Command<{ tournament: Tournament }>;
   backupFile: Command<None, Extract<DownloadFile, { text: string }>>;
   setupSentences: Command<None, SetupSentences>;
+  /**
+   * What "Find a team" says: `shown` of `total` items; `schedule` when the
+   * list is the schedule's, whose search also reaches played matches.
+   */
+  findStatus: Command<{ shown: number; total: number; schedule?: boolean }, { sentence: string }>;
   addDivision: Command<{ name: string }>;
   renameDivision: Command<{ divisionId: string; name: string }>;
   /** The value as typed (text) or as a number. */
   changeDivisionSetting: Command<{ field: string; value: string | number }>;
+  /** The division's pools and rounds become its pool advice's suggestion. */
+  applyPoolAdvice: Command<{ divisionId: string }>;
   deleteDivision: Command<{ divisionId: string }>;
   addTeam: Command<{ name: string }>;
   renameTeam: Command<{ teamId: string; name: string }>;
@@ -123,8 +148,14 @@ export interface Commands {
   divisions: Command<None, DivisionsView | undefined>;
   teams: Command<None, TeamsView | undefined>;
   moveTeamToPool: Command<{ teamId: string; poolId: string }>;
-  savePoolScore: Command<
+  /** One keystroke in a pool score box: the draft changes, nothing is saved. */
+  typePoolScore: Command<
     { matchId: string; side: SideName; text: string },
+    { matchId: string; draft: PoolDraft }
+  >;
+  /** Saves the match's draft when it is a whole, valid pair; `side`/`text` edit it first. */
+  savePoolScore: Command<
+    { matchId: string; side?: SideName; text?: string },
     { matchId: string; draft: PoolDraft }
   >;
   /** `completed`: the operator left the box or pressed Enter; the change saves. */
@@ -139,10 +170,12 @@ export interface Commands {
   resultsView: Command<{ round: string; limit?: number }, ResultsView>;
   standingsView: Command<None, StandingsView>;
   playoffsView: Command<None, PlayoffsView>;
+  podiumsView: Command<None, PodiumsView>;
   poolDrafts: Command<None, Record<string, PoolDraft>>;
   dropPoolDraft: Command<{ matchId: string }>;
   sheetsView: Command<{ round: string; limit?: number }, SheetsView>;
   commitImportReview: Command<{ review: ImportReview }>;
+  importDialogView: Command<ImportDialogViewArgs, ImportDialogView>;
   openNextPrerequisite: Command<None>;
   /** The Court desk at the instant passed as `now`. */
   courtsView: Command<None, CourtsView>;
@@ -161,6 +194,8 @@ export interface Commands {
   findMatchByCode: Command<{ code: string }, { matchId: string }>;
   /** Asks first (its question previews what moves); declining changes nothing. */
   replanFromNow: Command<None>;
+  /** The court board at the instant passed as `now`; also with no tournament open. */
+  boardView: Command<None, BoardView>;
 }
 
 export const COMMAND_NAMES = [
@@ -180,14 +215,17 @@ export const COMMAND_NAMES = [
   "reviewPools",
   "reviewSchedule",
   "createTournament",
+  "createFormProblem",
   "openCreated",
   "restoreBackup",
   "openRestored",
   "backupFile",
   "setupSentences",
+  "findStatus",
   "addDivision",
   "renameDivision",
   "changeDivisionSetting",
+  "applyPoolAdvice",
   "deleteDivision",
   "addTeam",
   "renameTeam",
@@ -200,6 +238,7 @@ export const COMMAND_NAMES = [
   "divisions",
   "teams",
   "moveTeamToPool",
+  "typePoolScore",
   "savePoolScore",
   "setCourtCount",
   "setScheduleDisplay",
@@ -208,10 +247,12 @@ export const COMMAND_NAMES = [
   "resultsView",
   "standingsView",
   "playoffsView",
+  "podiumsView",
   "poolDrafts",
   "dropPoolDraft",
   "sheetsView",
   "commitImportReview",
+  "importDialogView",
   "openNextPrerequisite",
   "courtsView",
   "sendNextReady",
@@ -223,6 +264,7 @@ export const COMMAND_NAMES = [
   "enterCourtResult",
   "findMatchByCode",
   "replanFromNow",
+  "boardView",
 ] as const;
 
 export type CommandName = (typeof COMMAND_NAMES)[number];

@@ -9,7 +9,7 @@ export interface DocumentRequest {
   tournament: string;
   section: string;
   divisionFilter: string;
-  /** "scoreSheetsPdf" or "schedulePdf". */
+  /** "scoreSheetsPdf", "schedulePdf", "resultsPdf" or "bracketsPdf". */
   name: string;
   args: Record<string, unknown>;
 }

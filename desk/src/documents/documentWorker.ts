@@ -2,14 +2,16 @@
 // a large event's score sheets never freeze the desk. It loads its own copy
 // of the core and the font pack once, opens the tournament it is sent in its
 // own session with the desk's section and division filter, and answers with
-// the document's bytes.
+// the document's bytes. A font pack that cannot be read answers the core's
+// font sentence to every request.
 import createKovarraCore, {
   type KovarraCoreModule,
   type NativeSession,
 } from "../core/generated/kovarra-core.mjs";
 import wasmUrl from "../core/generated/kovarra-core.wasm?url";
+import type { SetupSentences } from "../core/commands";
 import type { DocumentReply, DocumentRequest } from "./documentMessages";
-import { FONT_FAILURE, loadFontPack } from "./fonts";
+import { loadFontPack } from "./fonts";
 
 let ready: Promise<{ session: NativeSession; fontFailure: string }> | undefined;
 
@@ -20,7 +22,8 @@ async function start(): Promise<{ session: NativeSession; fontFailure: string }>
   try {
     fontFailure = session.loadDocumentFonts(await loadFontPack());
   } catch {
-    fontFailure = FONT_FAILURE;
+    const sentences = JSON.parse(session.run("setupSentences", "{}")) as { data: SetupSentences };
+    fontFailure = sentences.data.fontFailed;
   }
   return { session, fontFailure };
 }

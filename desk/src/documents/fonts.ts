@@ -1,10 +1,9 @@
 // The documents' font pack: the five faces every PDF embeds, carried inside
 // the program as one file of their compressed streams. It is read on the
 // first document only, never in the desk's first load, and the outcome (the
-// bytes, or the failure) is kept for the rest of the run.
+// bytes, or the failure) is kept for the rest of the run. A failure carries
+// no operator sentence: the core's setupSentences has it ("fontFailed").
 import packUrl from "../core/generated/document-fonts.bin?url";
-
-export const FONT_FAILURE = "Could not decode bundled PDF font.";
 
 let loading: Promise<Uint8Array> | undefined;
 
@@ -17,14 +16,12 @@ async function read(): Promise<Uint8Array> {
     );
   }
   const response = await fetch(packUrl);
-  if (!response.ok) throw new Error(FONT_FAILURE);
+  if (!response.ok) throw new Error(`the font pack answered ${response.status}`);
   return new Uint8Array(await response.arrayBuffer());
 }
 
-/** The pack's bytes; a failure to read it fails with the font sentence, every time after too. */
+/** The pack's bytes; a failure to read it fails every time after too. */
 export function loadFontPack(): Promise<Uint8Array> {
-  loading ??= read().catch(() => {
-    throw new Error(FONT_FAILURE);
-  });
+  loading ??= read();
   return loading;
 }

@@ -1,20 +1,34 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { loadCore, type Core } from "../core/core";
 import type { Tournament } from "../core/records";
 import {
-  FILE_FALLBACK,
   ImportDialog,
   PASTE_QUIET_MS,
   TEMPLATE_FILE,
-  screenDivisionKey,
   type ImportHost,
 } from "./importDialog.svelte";
+import { InspectionStopped } from "./inspector";
 import { coreInspector, HeldInspector } from "./testInspector";
 import type { ImportReview } from "./review";
+
+let core: Core;
+beforeAll(async () => {
+  core = await loadCore();
+});
 
 const tournament = {
   id: "t1",
   name: "Spring Open",
   date: "2025-05-03",
+  location: "",
+  courtCount: 4,
+  createdAt: "2025-05-01T10:00:00.000Z",
+  updatedAt: "2025-05-01T10:00:00.000Z",
+  pools: [],
+  poolMemberships: [],
+  matches: [],
+  playoffMatches: [],
+  standingsDraws: {},
   divisions: [
     { id: "d1", name: "Men's 3.5" },
     { id: "d2", name: "Women 3.0" },
@@ -22,8 +36,12 @@ const tournament = {
   teams: [{ id: "a", divisionId: "d1", name: "Ann / Bo" }],
 } as unknown as Tournament;
 
+// The desk's side of the dialog: its views read from a real core session on
+// the tournament; commands recorded.
 function host(view = { section: "divisions", divisionFilter: "" }) {
   const runs: { name: string; args: Record<string, unknown> }[] = [];
+  const session = core.createSession();
+  session.run("open", { tournament });
   const h: ImportHost & { runs: typeof runs; answer: { changed: boolean } } = {
     tournament,
     view,
@@ -32,6 +50,9 @@ function host(view = { section: "divisions", divisionFilter: "" }) {
     run(name, args) {
       runs.push({ name, args });
       return h.answer;
+    },
+    read(name, args) {
+      return session.run(name, args).data as ReturnType<ImportHost["read"]>;
     },
   };
   return h;
@@ -72,15 +93,20 @@ describe("the import dialog with the real core", () => {
       ["Mixed 3.5", "Ed / Fa", true],
       ["Mixed 3.5", "", false],
     ]);
-    expect(dialog.counts).toEqual({ ready: 2, duplicates: 0, unresolved: 0, newDivisions: 1 });
-    expect(dialog.canImport).toBe(true);
+    expect(dialog.view(h).counts).toEqual({
+      ready: 2,
+      duplicates: 0,
+      unresolved: 0,
+      newDivisions: 1,
+    });
+    expect(dialog.view(h).canImport).toBe(true);
 
     // Including the row without a team blocks the import until a team is typed.
     dialog.toggleRow(row(2).id);
-    expect(dialog.canImport).toBe(false);
+    expect(dialog.view(h).canImport).toBe(false);
     dialog.editRow(row(2).id, "team", "Gi / Ho ");
-    expect(dialog.canImport).toBe(true);
-    expect(dialog.counts.ready).toBe(3);
+    expect(dialog.view(h).canImport).toBe(true);
+    expect(dialog.view(h).importLabel).toBe("Import 3 teams");
 
     dialog.applyImport(h);
     expect(h.runs).toHaveLength(1);
@@ -101,21 +127,24 @@ describe("the import dialog with the real core", () => {
       "This file is larger than 10 MB. Choose a smaller workbook or paste only the registration rows.",
     );
     expect(dialog.review?.rows).toEqual([]);
-    expect(dialog.counts.ready).toBe(0);
-    expect(dialog.canImport).toBe(false);
+    expect(dialog.view(h).counts.ready).toBe(0);
+    expect(dialog.view(h).canImport).toBe(false);
   });
 
   it("assigns unlabelled rows to the division in view on the teams section", async () => {
     const dialog = new ImportDialog(coreInspector);
     const h = host({ section: "teams", divisionFilter: "d2" });
     dialog.openDialog(h);
-    expect(dialog.preselectedName(tournament)).toBe("Women 3.0");
+    expect(dialog.view(h).help).toContain(
+      "Teams without a division label will be assigned to Women 3.0;",
+    );
     await dialog.chooseFile(h, csv("t.csv", "Team\nCy Li / Di Ko\n"));
     expect(dialog.review?.rows[0]?.division).toBe("Women 3.0");
 
     const all = new ImportDialog(coreInspector);
-    all.openDialog(host({ section: "teams", divisionFilter: "all" }));
-    expect(all.preselectedName(tournament)).toBe("");
+    const everything = host({ section: "teams", divisionFilter: "all" });
+    all.openDialog(everything);
+    expect(all.view(everything).help).not.toContain("Teams without a division label");
   });
 });
 
@@ -130,7 +159,7 @@ describe("the import dialog's timing", () => {
     dialog.pastedTextChanged(h, 'a,b\nc,d\n"open');
     dialog.pastedTextChanged(h, 'a,b\nc,d\n"open,');
     expect(dialog.busy).toBe(true);
-    expect(dialog.canImport).toBe(false);
+    expect(dialog.view(h).canImport).toBe(false);
     await vi.advanceTimersByTimeAsync(PASTE_QUIET_MS - 1);
     expect(dialog.review).toBeNull();
     await vi.advanceTimersByTimeAsync(1);
@@ -181,17 +210,26 @@ describe("the import dialog's timing", () => {
     await vi.waitFor(() => expect(inspector.pending).toHaveLength(1));
     inspector.at(0).reject(new Error(""));
     await chosen;
-    expect(dialog.errorText).toBe(FILE_FALLBACK);
+    expect(dialog.errorText).toBe("Could not inspect this file.");
+  });
+
+  it("names the limit when an inspection is stopped at it", async () => {
+    const inspector = new HeldInspector();
+    const dialog = new ImportDialog(inspector);
+    const h = host();
+    dialog.openDialog(h);
+    const chosen = dialog.chooseFile(h, csv("a.csv", "x"));
+    await vi.waitFor(() => expect(inspector.pending).toHaveLength(1));
+    inspector.at(0).reject(new InspectionStopped(2000));
+    await chosen;
+    expect(dialog.errorText).toBe(
+      "Could not read this workbook: reading it took longer than 2 seconds, so it was stopped.",
+    );
+    expect(dialog.view(h).canImport).toBe(false);
   });
 });
 
-describe("screen keys and the template", () => {
-  it("counts M 3.5 as a new division beside Men's 3.5", () => {
-    expect(screenDivisionKey(" Men's  3.5 ")).toBe("3 5 mens");
-    expect(screenDivisionKey("M 3.5")).not.toBe(screenDivisionKey("Men's 3.5"));
-    expect(screenDivisionKey("3.5 Men\u2019s")).toBe(screenDivisionKey("Men's 3.5"));
-  });
-
+describe("the template", () => {
   it("offers the three-line template without a final line break", () => {
     expect(TEMPLATE_FILE.fileName).toBe("teams-template.csv");
     expect(TEMPLATE_FILE.text.split("\n")).toEqual([

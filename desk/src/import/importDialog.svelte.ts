@@ -1,20 +1,23 @@
-// The import dialog's state: the source (a chosen file or pasted text), the
-// latest inspection's review as the operator edits it, and the counts that
-// decide whether it can be imported. Only the result of the latest
+// The import dialog's state: the source (a chosen file or pasted text) and
+// the latest inspection's review as the operator edits it. What the dialog
+// says and whether the review can be imported are the core's (its
+// "importDialogView", read through the desk). Only the result of the latest
 // inspection reaches the screen: each new source, edit of the paste area or
 // closing of the dialog moves the inspection generation on, and older
 // results are dropped.
 import { getContext, setContext } from "svelte";
 import type { Division, Tournament } from "../core/records";
 import type { InspectionContext } from "./messages";
-import { workerInspector, type Inspector } from "./inspector";
-import type { ImportReview, ImportReviewRow } from "./review";
+import { InspectionStopped, workerInspector, type Inspector } from "./inspector";
+import type {
+  ImportDialogView,
+  ImportDialogViewArgs,
+  ImportReview,
+  ImportReviewRow,
+} from "./review";
 
 /** Pasted text is inspected once it has rested this long. */
 export const PASTE_QUIET_MS = 120;
-
-export const FILE_FALLBACK = "Could not inspect this file.";
-export const PASTE_FALLBACK = "Could not inspect the pasted data.";
 
 export const TEMPLATE_FILE = {
   fileName: "teams-template.csv",
@@ -29,24 +32,7 @@ export interface ImportHost {
   readonly tournament: Tournament | null;
   readonly view: { section: string; divisionFilter: string };
   run(name: string, args: Record<string, unknown>): { changed: boolean };
-}
-
-/**
- * The key by which the screen counts new divisions: words of letters and
- * digits, lower-cased, apostrophes dropped, sorted. It expands no
- * abbreviation ("M 3.5" counts as new beside "Men's 3.5").
- */
-export function screenDivisionKey(name: string): string {
-  return name
-    .trim()
-    .toLowerCase()
-    .replace(/['\u2019\u2018\u0060\u00b4]/g, "")
-    .replace(/[^\p{L}\p{N}]+/gu, " ")
-    .trim()
-    .split(" ")
-    .filter((word) => word !== "")
-    .sort((a, b) => (a < b ? -1 : a > b ? 1 : 0))
-    .join(" ");
+  read(name: "importDialogView", args: ImportDialogViewArgs): ImportDialogView;
 }
 
 const DIALOG = Symbol("import dialog");
@@ -86,24 +72,21 @@ export class ImportDialog {
     this.#inspector = inspector;
   }
 
-  #divisionKeys = $state.raw<string[]>([]);
-  readonly counts = $derived.by(() => countsOf(this.review, this.#divisionKeys));
-
-  /** Every included row has a division and a team, and at least one is ready. */
-  get canImport(): boolean {
-    const r = this.review;
-    return (
-      r !== null &&
-      !this.busy &&
-      r.errors.length === 0 &&
-      this.counts.ready > 0 &&
-      this.counts.unresolved === 0
-    );
-  }
-
-  /** The division rows without a label will take, by name; empty without one. */
-  preselectedName(tournament: Tournament | null): string {
-    return this.#preselected(tournament)?.name ?? "";
+  /**
+   * What the dialog shows and decides, from the core: its sentences, the
+   * review's counts, whether it can be imported and the button's label.
+   */
+  view(host: ImportHost): ImportDialogView {
+    const review = this.review;
+    return host.read("importDialogView", {
+      review: review && {
+        rows: review.rows.map((r) => [r.division, r.team, r.included, r.duplicate !== undefined]),
+        errors: review.errors,
+      },
+      busy: this.busy,
+      preselectedDivisionId: this.preselectedDivisionId,
+      inspectionLimitMs: this.#inspector.limitMs ?? 0,
+    });
   }
 
   #preselected(tournament: Tournament | null): Division | undefined {
@@ -138,7 +121,6 @@ export class ImportDialog {
     const { section, divisionFilter } = host.view;
     this.preselectedDivisionId =
       section === "teams" && divisionFilter !== "all" ? divisionFilter : "";
-    this.#divisionKeys = (host.tournament?.divisions ?? []).map((d) => screenDivisionKey(d.name));
   }
 
   closeDialog(): void {
@@ -168,7 +150,7 @@ export class ImportDialog {
       const review = await this.#inspector.inspectFile(file, this.#context(tournament));
       if (current()) this.#receive(review);
     } catch (failure) {
-      if (current()) this.errorText = messageOf(failure) || FILE_FALLBACK;
+      if (current()) this.#fail(host, failure, "file");
     } finally {
       if (current()) this.busy = false;
     }
@@ -212,10 +194,20 @@ export class ImportDialog {
       const review = await this.#inspector.inspectText(text, this.#context(tournament));
       if (current()) this.#receive(review);
     } catch (failure) {
-      if (current()) this.errorText = messageOf(failure) || PASTE_FALLBACK;
+      if (current()) this.#fail(host, failure, "text");
     } finally {
       if (current()) this.busy = false;
     }
+  }
+
+  // An inspection that failed, or was stopped at its time limit: the core's
+  // sentence for it, or the failure's own.
+  #fail(host: ImportHost, failure: unknown, source: "file" | "text"): void {
+    const view = this.view(host);
+    if (failure instanceof InspectionStopped) this.errorText = view.stoppedSentence;
+    else
+      this.errorText =
+        messageOf(failure) || (source === "file" ? view.fileFailure : view.pasteFailure);
   }
 
   #receive(review: ImportReview): void {
@@ -242,42 +234,10 @@ export class ImportDialog {
 
   /** Commits the review through the desk's save cycle; closes on success. */
   applyImport(host: ImportHost): void {
-    if (!host.tournament || !this.review || !this.canImport) return;
+    if (!host.tournament || !this.review || !this.view(host).canImport) return;
     const answer = host.run("commitImportReview", { review: $state.snapshot(this.review) });
     if (answer.changed) this.closeDialog();
   }
-}
-
-export interface ReviewCounts {
-  ready: number;
-  duplicates: number;
-  unresolved: number;
-  newDivisions: number;
-}
-
-function countsOf(review: ImportReview | null, existingKeys: string[]): ReviewCounts {
-  const counts: ReviewCounts = { ready: 0, duplicates: 0, unresolved: 0, newDivisions: 0 };
-  if (!review) return counts;
-  const existing = new Set(existingKeys);
-  const fresh = new Set<string>();
-  // Thousands of rows share a handful of division names: each is keyed once.
-  const keys = new Map<string, string>();
-  for (const row of review.rows) {
-    if (row.duplicate) counts.duplicates++;
-    if (!row.included) continue;
-    const resolved = row.division.trim() !== "" && row.team.trim() !== "";
-    if (resolved) counts.ready++;
-    else counts.unresolved++;
-    if (row.division.trim() === "") continue;
-    let key = keys.get(row.division);
-    if (key === undefined) {
-      key = screenDivisionKey(row.division);
-      keys.set(row.division, key);
-    }
-    if (!existing.has(key)) fresh.add(key);
-  }
-  counts.newDivisions = fresh.size;
-  return counts;
 }
 
 function messageOf(failure: unknown): string {

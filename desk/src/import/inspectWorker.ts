@@ -14,41 +14,9 @@ import type {
   WarmedAnswer,
   WarmUpMessage,
 } from "./messages";
-import { preloadSpreadsheetReader, readPdf, readSpreadsheet } from "./readers";
+import { inspect } from "./inspection";
+import { preloadSpreadsheetReader } from "./readers";
 import { WARM_UP_DELAY_MS, warmUp } from "./warmUp";
-
-function inspect(m: KovarraImportModule, request: InspectRequest): Promise<string> | string {
-  const context = JSON.stringify(request.context);
-  if (request.kind === "text") return m.inspectText(request.text, context, request.name);
-  const { name, type, size, bytes } = request;
-  const start = JSON.parse(m.inspectFileStart(name, type, size, bytes, context)) as {
-    review?: unknown;
-    reader?: "spreadsheet" | "pdf";
-  };
-  if (start.review) return JSON.stringify(start.review);
-  return readWith(m, request, context, start.reader ?? "spreadsheet");
-}
-
-async function readWith(
-  m: KovarraImportModule,
-  request: Extract<InspectRequest, { kind: "file" }>,
-  context: string,
-  reader: "spreadsheet" | "pdf",
-): Promise<string> {
-  const { name, type, size, bytes } = request;
-  let delivered: string;
-  try {
-    delivered = JSON.stringify(
-      reader === "pdf" ? await readPdf(bytes) : await readSpreadsheet(bytes),
-    );
-  } catch (failure) {
-    const reason = failure instanceof Error ? failure.message : "";
-    return m.readerFailure(name, reason);
-  }
-  return reader === "pdf"
-    ? m.inspectPdf(name, type, size, delivered, context)
-    : m.inspectSpreadsheet(name, type, size, delivered, context);
-}
 
 let loading: Promise<KovarraImportModule> | undefined;
 let readAhead: ReturnType<typeof setTimeout> | undefined;
@@ -96,8 +64,11 @@ self.onmessage = async (event: MessageEvent<InspectRequest | PrepareMessage | Wa
   try {
     const m = await load(null);
     answer = { ok: true, reviewJson: await inspect(m, event.data) };
-  } catch (failure) {
-    answer = { ok: false, message: failure instanceof Error ? failure.message : "" };
+  } catch {
+    // The import module itself failed (a WebAssembly trap, out of memory):
+    // engine internals, never the operator's sentence. The dialog answers
+    // with the core's own.
+    answer = { ok: false, message: "" };
   }
   self.postMessage(answer);
 };

@@ -1,16 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { INSPECTION_LIMIT_MS, testInspectionLimit, tooSlowSentence } from "./inspector";
+import { testInspectionLimit } from "./inspector";
 
 describe("the inspection's time limit", () => {
-  it("names the limit in the sentence of a stopped inspection", () => {
-    expect(tooSlowSentence(INSPECTION_LIMIT_MS)).toBe(
-      "Could not read this workbook: reading it took longer than 20 seconds, so it was stopped.",
-    );
-    expect(tooSlowSentence(1000)).toBe(
-      "Could not read this workbook: reading it took longer than 1 second, so it was stopped.",
-    );
-  });
-
   it("lets the page's address only shorten the limit", () => {
     const cases: [string, number | undefined][] = [
       ["", undefined],

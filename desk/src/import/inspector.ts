@@ -1,7 +1,8 @@
 // Inspections as the import dialog asks for them. Each runs in its own Web
 // Worker with a time limit: a source that takes longer is stopped with
-// terminate() and answered with the core's workbook sentence naming the
-// cause. Nothing in the tournament changes either way.
+// terminate() and fails with InspectionStopped, which the dialog answers
+// with the core's sentence naming the limit. Nothing in the tournament
+// changes either way.
 import wasmUrl from "../core/generated/kovarra-import.wasm?url";
 import type {
   InspectAnswer,
@@ -16,13 +17,11 @@ import { WARM_UP_DELAY_MS } from "./warmUp";
 /** How long one inspection may take. */
 export const INSPECTION_LIMIT_MS = 20_000;
 
-/** The answer to an inspection stopped at its time limit. */
-export function tooSlowSentence(limitMs: number): string {
-  const seconds = limitMs / 1000;
-  return (
-    `Could not read this workbook: reading it took longer than ${seconds} ` +
-    `second${seconds === 1 ? "" : "s"}, so it was stopped.`
-  );
+/** The failure of an inspection stopped at its time limit. */
+export class InspectionStopped extends Error {
+  constructor(readonly limitMs: number) {
+    super("");
+  }
 }
 
 /** The page address's option that end-to-end tests use to reach the limit quickly. */
@@ -41,25 +40,14 @@ export function testInspectionLimit(search: string): number | undefined {
 }
 
 export interface Inspector {
+  /** How long an inspection may take before it is stopped, when it is limited. */
+  readonly limitMs?: number;
   inspectFile(file: File, context: InspectionContext): Promise<ImportReview>;
   inspectText(text: string, context: InspectionContext): Promise<ImportReview>;
   /** Gets the next inspection ready ahead of time (the dialog opened). */
   prepare?(): void;
   /** Lets go of what `prepare` made ready (the dialog closed). */
   release?(): void;
-}
-
-function errorReview(sourceName: string, sentence: string): ImportReview {
-  return {
-    sourceName,
-    rows: [],
-    ignoredRows: [],
-    mappings: [],
-    newDivisions: [],
-    ignoredSheets: [],
-    warnings: [],
-    errors: [sentence],
-  };
 }
 
 // The import module compiled once for every worker; null where the engine
@@ -130,7 +118,7 @@ function runInWorker(
   return new Promise((resolve, reject) => {
     const timer = setTimeout(() => {
       worker.terminate();
-      resolve(errorReview(request.name, tooSlowSentence(limitMs)));
+      reject(new InspectionStopped(limitMs));
     }, limitMs);
     worker.onmessage = (event: MessageEvent<InspectAnswer>) => {
       if (typeof event.data !== "object" || event.data === null || !("ok" in event.data)) return;
@@ -184,6 +172,7 @@ export function createWorkerInspector(limitMs = INSPECTION_LIMIT_MS): Inspector 
     return answer;
   };
   return {
+    limitMs,
     prepare() {
       wanted = true;
       ready ??= startWorker();

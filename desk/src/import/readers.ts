@@ -4,15 +4,60 @@
 // the core's import reads (see core/import/import_sources.h): sheets with
 // their used range and cell texts, or pages of text items with their
 // positions. Only values and text are asked for: no formulas, styles,
-// macros, scripts or fetching.
-
-/** Rows beyond this are not read: the core refuses a sheet of more than 5000. */
-const ROW_LIMIT = 5001;
+// macros, scripts or fetching. A reader stops with ReaderLimitReached as soon
+// as what it holds passes one of the core's ReaderLimits, before it builds
+// text the page could not hold.
+import type { ReaderLimits } from "../core/generated/kovarra-import.mjs";
 
 interface DeliveredSheet {
   name: string;
   range: { firstRow: number; firstColumn: number; lastRow: number; lastColumn: number } | null;
   cells: [number, number, string][];
+  hidden: boolean;
+}
+
+/** A reader stopped at one of the core's limits (the core has its sentence). */
+export class ReaderLimitReached extends Error {
+  constructor(readonly limit: "cellText" | "workbookText" | "cells") {
+    super("");
+  }
+}
+
+/** Counts what a reader delivers against the core's limits. */
+class Tally {
+  #characters = 0;
+  #cells = 0;
+  constructor(readonly limits: ReaderLimits) {}
+
+  cell(text: string): void {
+    if (text.length > this.limits.cellCharacters) throw new ReaderLimitReached("cellText");
+    this.text(text);
+    if (++this.#cells > this.limits.cells) throw new ReaderLimitReached("cells");
+  }
+
+  text(text: string): void {
+    this.#characters += text.length;
+    if (this.#characters > this.limits.textCharacters) throw new ReaderLimitReached("workbookText");
+  }
+}
+
+/**
+ * Whether a reader's failure says something the operator can use: the
+ * reader's own errors do; the engine's (out of memory, a string or array too
+ * long, a WebAssembly trap) are internals and give no reason.
+ */
+export function readerReason(failure: unknown): string {
+  if (!(failure instanceof Error)) return "";
+  const internal =
+    failure instanceof RangeError ||
+    failure instanceof TypeError ||
+    failure instanceof ReferenceError ||
+    failure instanceof SyntaxError ||
+    failure instanceof WebAssembly.RuntimeError ||
+    /out of memory|aborted|invalid (string|array) length|too many properties/i.test(
+      failure.message,
+    );
+  return internal ? "" : failure.message;
 }
 
 let spreadsheetReader: Promise<typeof import("@e965/xlsx")> | undefined;
@@ -29,11 +74,15 @@ export function preloadSpreadsheetReader(): Promise<unknown> {
   });
 }
 
-export async function readSpreadsheet(bytes: Uint8Array): Promise<{ sheets: DeliveredSheet[] }> {
+export async function readSpreadsheet(
+  bytes: Uint8Array,
+  limits: ReaderLimits,
+): Promise<{ sheets: DeliveredSheet[] }> {
   const XLSX = await spreadsheetModule();
   const workbook = quietly(() =>
     XLSX.read(bytes, {
       type: "array",
+      dense: true,
       cellFormula: false,
       cellHTML: false,
       cellNF: false,
@@ -42,33 +91,55 @@ export async function readSpreadsheet(bytes: Uint8Array): Promise<{ sheets: Deli
       bookVBA: false,
       bookFiles: false,
       WTF: false,
-      sheetRows: ROW_LIMIT,
     }),
   );
+  const tally = new Tally(limits);
   const sheets: DeliveredSheet[] = [];
-  for (const name of workbook.SheetNames) {
-    const sheet = Object.hasOwn(workbook.Sheets, name) ? workbook.Sheets[name] : undefined;
+  workbook.SheetNames.forEach((name, index) => {
+    const hidden = Boolean(workbook.Workbook?.Sheets?.[index]?.Hidden);
+    const sheet = sheetNamed(workbook.Sheets, name);
     const ref = sheet?.["!ref"];
     if (!sheet || typeof ref !== "string") {
-      sheets.push({ name, range: null, cells: [] });
-      continue;
+      sheets.push({ name, range: null, cells: [], hidden });
+      return;
     }
     const r = XLSX.utils.decode_range(ref);
     const cells: [number, number, string][] = [];
-    for (const address of Object.keys(sheet)) {
-      if (address.startsWith("!")) continue;
-      const cell = sheet[address] as { w?: unknown; v?: unknown } | undefined;
-      if (!cell || typeof cell !== "object") continue;
-      const { r: row, c: column } = XLSX.utils.decode_cell(address);
-      cells.push([row, column, cellText(cell)]);
-    }
+    // Dense rows: cells are read by position, never by enumerating keys.
+    const rows = (sheet as { "!data"?: unknown[] })["!data"] ?? [];
+    rows.forEach((row, rowIndex) => {
+      if (!Array.isArray(row)) return;
+      row.forEach((cell: unknown, column) => {
+        if (!cell || typeof cell !== "object") return;
+        const text = cellText(cell as { w?: unknown; v?: unknown });
+        if (text === "") return;
+        tally.cell(text);
+        cells.push([rowIndex, column, text]);
+      });
+    });
     sheets.push({
       name,
       range: { firstRow: r.s.r, firstColumn: r.s.c, lastRow: r.e.r, lastColumn: r.e.c },
       cells,
+      hidden,
     });
-  }
+  });
   return { sheets };
+}
+
+// The reader keeps sheets in a plain object by name, so a sheet named
+// "__proto__" becomes that object's prototype rather than a key of it (the
+// page's Object.prototype is untouched): it is read from there.
+function sheetNamed(
+  sheets: Record<string, unknown>,
+  name: string,
+): Record<string, unknown> | undefined {
+  if (Object.hasOwn(sheets, name)) return sheets[name] as Record<string, unknown>;
+  if (name !== "__proto__") return undefined;
+  const prototype: unknown = Object.getPrototypeOf(sheets);
+  return prototype && prototype !== Object.prototype
+    ? (prototype as Record<string, unknown>)
+    : undefined;
 }
 
 // Runs `read` with the worker's console.error silenced: the spreadsheet
@@ -100,7 +171,11 @@ interface DeliveredItem {
   transform: number[];
 }
 
-export async function readPdf(bytes: Uint8Array): Promise<{ pages: DeliveredItem[][] }> {
+export async function readPdf(
+  bytes: Uint8Array,
+  limits: ReaderLimits,
+): Promise<{ pages: DeliveredItem[][] }> {
+  const tally = new Tally(limits);
   // The legacy build: the desktop window's engine lacks some of the newest
   // language features the modern build uses.
   const pdfjs = await import("pdfjs-dist/legacy/build/pdf.mjs");
@@ -138,8 +213,10 @@ export async function readPdf(bytes: Uint8Array): Promise<{ pages: DeliveredItem
         for (const item of (value as { items: unknown[] }).items) {
           if (typeof item === "object" && item !== null && "str" in item && "transform" in item) {
             const { str, transform } = item as { str: unknown; transform: unknown };
-            if (typeof str === "string" && Array.isArray(transform))
+            if (typeof str === "string" && Array.isArray(transform)) {
+              tally.text(str);
               items.push({ str, transform: transform.map(Number) });
+            }
           }
         }
       }

@@ -4,6 +4,7 @@ import { readFile } from "node:fs/promises";
 import createKovarraImport, {
   type KovarraImportModule,
 } from "../core/generated/kovarra-import.mjs";
+import { inspect } from "./inspection";
 import type { Inspector } from "./inspector";
 import type { InspectionContext } from "./messages";
 import type { ImportReview } from "./review";
@@ -18,7 +19,10 @@ export function loadImportCore(): Promise<KovarraImportModule> {
   return loading;
 }
 
-/** The real core's inspections of text and of delimited text files. */
+/**
+ * The real core's inspections, as the worker runs them (the spreadsheet
+ * reader included; PDF documents need a browser).
+ */
 export const coreInspector: Inspector = {
   async inspectText(text, context) {
     const m = await loadImportCore();
@@ -27,11 +31,8 @@ export const coreInspector: Inspector = {
   async inspectFile(file, context) {
     const m = await loadImportCore();
     const bytes = new Uint8Array(await file.arrayBuffer());
-    const start = JSON.parse(
-      m.inspectFileStart(file.name, file.type, file.size, bytes, JSON.stringify(context)),
-    ) as { review?: ImportReview };
-    if (!start.review) throw new Error("This test inspector reads delimited text only.");
-    return start.review;
+    const request = { kind: "file", name: file.name, type: file.type, size: file.size, bytes };
+    return JSON.parse(await inspect(m, { ...request, kind: "file", context })) as ImportReview;
   },
 };
 
@@ -45,6 +46,7 @@ interface Pending {
 /** An inspector whose answers wait until the test gives them. */
 export class HeldInspector implements Inspector {
   readonly pending: Pending[] = [];
+  readonly limitMs = 2000;
 
   /** The request made `index`-th. */
   at(index: number): Pending {

@@ -92,7 +92,7 @@ describe("a playoff card", () => {
       { label: "Ann / Bo score", value: "11" },
       { label: "Gus / Hal score", value: "4" },
     ]);
-    expect(buttons(html)[0]).toBe("Update result");
+    expect(buttons(html).slice(0, 2)).toEqual(["▤ Print brackets", "Update result"]);
 
     saveScores(desk, semi, "11", "13");
     await desk.idle();

@@ -1,7 +1,14 @@
 import { beforeAll, describe, expect, it } from "vitest";
 import { loadCore, type Core } from "../core/core";
 import type { Desk } from "../state/desk.svelte";
-import { enterPoolScore, restorePoolScore, type ScoreSide } from "./poolScores";
+import { PendingScore } from "./pendingScore.svelte";
+import {
+  enterPoolScore,
+  poolScoreEntry,
+  restorePoolScore,
+  savePoolScore,
+  type ScoreSide,
+} from "./poolScores";
 import type { ResultCardView, ResultsView } from "../core/views/results_view";
 import { itemAt, matchOf, scheduledDesk } from "../testing/testDesk";
 
@@ -36,40 +43,126 @@ function typeEdits(desk: Desk, matchId: string, side: ScoreSide, edits: string[]
   });
 }
 
+/** The saves that reached the store, as "a:b" of match `matchId`. */
+function storedPairs(
+  saves: { matches: { id: string; scoreA?: number; scoreB?: number }[] }[],
+  matchId: string,
+): string[] {
+  return saves.map((record) => {
+    const m = record.matches.find((match) => match.id === matchId);
+    return `${m?.scoreA ?? "-"}:${m?.scoreB ?? "-"}`;
+  });
+}
+
 describe("entering pool scores", () => {
-  it("saves a fresh card's result only once both sides hold a valid pair", async () => {
+  it("saves a fresh card's result only once the pair is whole and the card is done", async () => {
     const { desk, savesSince } = await scheduledDesk(core, TEAMS);
     const id = itemAt(resultsView(desk).cards, 0).matchId;
     const saves = await savesSince();
 
     expect(typeEdits(desk, id, "A", ["1", "11"])).toEqual(["scheduled -:-", "scheduled -:-"]);
+    savePoolScore(desk, id);
+    expect(typeEdits(desk, id, "B", ["7"])).toEqual(["scheduled -:-"]);
     expect(await saves()).toBe(0);
-    expect(typeEdits(desk, id, "B", ["7"])).toEqual(["completed 11:7"]);
-    expect(await saves()).toBe(1);
+    // Until then the card says the pair is not saved yet.
+    expect(card(desk, id)).toMatchObject({
+      completed: false,
+      unsaved: true,
+      stored: "Not saved yet. Press Enter to save.",
+      teamA: { text: "11" },
+      teamB: { text: "7" },
+    });
 
+    savePoolScore(desk, id);
+    expect(stored(desk, id)).toBe("completed 11:7");
+    expect(await saves()).toBe(1);
     expect(desk.poolDrafts[id]).toEqual({ scoreA: "11", scoreB: "7", message: "" });
     expect(card(desk, id)).toMatchObject({
       completed: true,
+      unsaved: false,
       message: "",
       teamA: { text: "11" },
       teamB: { text: "7" },
     });
   });
 
-  it("records every valid intermediate pair while a stored result is corrected, and stores the last", async () => {
+  // Regression: each keystroke used to save the pair it left, so 9-11 was
+  // stored as a completed 9-1 (the wrong winner) on the way.
+  it("never stores the 9-1 of a typed 9-11, nor the 1-7 of a corrected 12-7", async () => {
     const { desk, store, savesSince } = await scheduledDesk(core, TEAMS);
     const id = itemAt(resultsView(desk).cards, 0).matchId;
-    typeEdits(desk, id, "A", ["11"]);
-    typeEdits(desk, id, "B", ["7"]);
-    // Drafts forgotten: the correction starts from the stored scores.
-    desk.run("clearDrafts");
+    const pending = new PendingScore(
+      poolScoreEntry(
+        () => desk,
+        () => id,
+      ),
+      40,
+    );
+    const saves = await savesSince();
+    const before = store.saves.length;
+
+    for (const [side, text] of [
+      ["A", "9"],
+      ["B", "1"],
+      ["B", "11"],
+    ] as const) {
+      pending.typed(side, text);
+    }
+    expect(stored(desk, id)).toBe("scheduled -:-");
+    expect(pending.pending).toBe(true);
+    // A pause without typing saves the whole pair.
+    await new Promise((done) => setTimeout(done, 120));
+    expect(pending.pending).toBe(false);
+    expect(stored(desk, id)).toBe("completed 9:11");
+    expect(await saves()).toBe(1);
+
+    // Correcting 9-11 into 12-11: the 1 of 12 comes first; Enter saves.
+    for (const text of ["", "1", "12"]) pending.typed("A", text);
+    expect(stored(desk, id)).toBe("completed 9:11");
+    pending.settle();
+    expect(stored(desk, id)).toBe("completed 12:11");
+    await desk.idle();
+    expect(storedPairs(store.saves.slice(before), id)).toEqual(["9:11", "12:11"]);
+    // Nothing is left to save: the pause that was running does nothing.
+    await new Promise((done) => setTimeout(done, 120));
+    expect(await saves()).toBe(2);
+  });
+
+  it("saves when the focus leaves the pair, not when it moves between its boxes", async () => {
+    const { desk, savesSince } = await scheduledDesk(core, TEAMS);
+    const id = itemAt(resultsView(desk).cards, 0).matchId;
+    const pending = new PendingScore(
+      poolScoreEntry(
+        () => desk,
+        () => id,
+      ),
+      60_000,
+    );
+    // The other box of the pair, and the focus moving to it or out of the page.
+    const inside = { id: "B" } as unknown as EventTarget;
+    const boxes = { contains: (node: Node | null) => node === inside };
+    const leaving = (to: EventTarget | null) => ({ relatedTarget: to });
     const saves = await savesSince();
 
-    expect(typeEdits(desk, id, "A", ["1", "12"])).toEqual(["completed 1:7", "completed 12:7"]);
-    // Typed faster than a save: the newer copy replaced the waiting one.
+    pending.typed("A", "11");
+    pending.left(leaving(null), boxes);
+    // A half pair: nothing to save, and nothing pending any more.
+    expect(stored(desk, id)).toBe("scheduled -:-");
+    pending.typed("B", "4");
+    pending.left(leaving(inside), boxes);
+    expect(pending.pending).toBe(true);
+    expect(stored(desk, id)).toBe("scheduled -:-");
+    pending.left(leaving(null), boxes);
+    expect(stored(desk, id)).toBe("completed 11:4");
     expect(await saves()).toBe(1);
-    const stored = store.saves.at(-1)?.matches.find((m) => m.id === id);
-    expect([stored?.scoreA, stored?.scoreB]).toEqual([12, 7]);
+
+    // Escape abandons a typed pair: nothing is saved, the result stays.
+    pending.typed("B", "13");
+    pending.drop();
+    pending.settle();
+    expect(stored(desk, id)).toBe("completed 11:4");
+    expect(card(desk, id)).toMatchObject({ completed: true, teamB: { text: "4" } });
+    expect(await saves()).toBe(1);
   });
 
   it.each([
@@ -82,9 +175,12 @@ describe("entering pool scores", () => {
     const id = itemAt(resultsView(desk).cards, 0).matchId;
     typeEdits(desk, id, "A", ["11"]);
     typeEdits(desk, id, "B", ["7"]);
+    savePoolScore(desk, id);
     const saves = await savesSince();
 
     expect(typeEdits(desk, id, "A", [text])).toEqual(["completed 11:7"]);
+    savePoolScore(desk, id);
+    expect(stored(desk, id)).toBe("completed 11:7");
     expect(await saves()).toBe(0);
     // The card does not read "Completed" over a pair that is not stored: it
     // says so and shows the stored result, also after leaving and returning.
@@ -146,6 +242,7 @@ describe("entering pool scores", () => {
 
     typeEdits(desk, id, "A", ["11"]);
     typeEdits(desk, id, "B", ["3"]);
+    savePoolScore(desk, id);
 
     expect(await saves()).toBe(1);
     const after = desk.tournament?.playoffMatches.map((m) => m.id) ?? [];

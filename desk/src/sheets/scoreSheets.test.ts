@@ -1,26 +1,10 @@
 // The score sheets screen's view and its export, on the real core: the PDF
 // offered is opened with pdf.js (the web edition's own reader) and holds
 // exactly the listed matches, in order.
-import { getDocument } from "pdfjs-dist/legacy/build/pdf.mjs";
 import { beforeAll, describe, expect, it } from "vitest";
 import { loadCore, type Core } from "../core/core";
-import type { DownloadFile } from "../core/files";
+import { pdfBytes, pdfText } from "../testing/pdfText";
 import { deskWithTeams } from "../testing/testDesk";
-
-// pdf.js expects Promise.withResolvers, which node 20 lacks.
-if (!("withResolvers" in Promise)) {
-  Object.assign(Promise, {
-    withResolvers<T>() {
-      let resolve!: (value: T) => void;
-      let reject!: (reason: unknown) => void;
-      const promise = new Promise<T>((yes, no) => {
-        resolve = yes;
-        reject = no;
-      });
-      return { promise, resolve, reject };
-    },
-  });
-}
 
 let core: Core;
 beforeAll(async () => {
@@ -28,32 +12,14 @@ beforeAll(async () => {
 });
 
 async function scheduled(teams: string[]) {
-  const { desk, downloads } = await deskWithTeams(core, { Open: teams });
+  const { desk, downloads, ports } = await deskWithTeams(core, { Open: teams });
   desk.navigateTo("pools");
   desk.command("generatePools");
   desk.navigateTo("schedule");
   desk.command("generateSchedule");
   await desk.idle();
   desk.navigateTo("sheets");
-  return { desk, downloads };
-}
-
-/** Every page's text items joined, page by page. */
-async function pdfText(bytes: Uint8Array): Promise<string[]> {
-  const task = getDocument({ data: bytes.slice(), useSystemFonts: false });
-  const pdf = await task.promise;
-  const pages: string[] = [];
-  for (let n = 1; n <= pdf.numPages; n++) {
-    const content = await (await pdf.getPage(n)).getTextContent();
-    pages.push(content.items.map((item) => ("str" in item ? item.str : "")).join(" "));
-  }
-  await task.destroy();
-  return pages;
-}
-
-function pdfBytes(file: DownloadFile | undefined): Uint8Array {
-  if (!file || !("bytes" in file)) throw new Error("no PDF was offered");
-  return file.bytes;
+  return { desk, downloads, ports };
 }
 
 describe("score sheets", () => {
@@ -93,6 +59,26 @@ describe("score sheets", () => {
     expect(view.panel?.heading).toBe("No scheduled matches");
     await desk.exportScoreSheetsPdf();
     expect(await pdfText(pdfBytes(downloads[0]))).toEqual(["No score sheets selected"]);
+  });
+});
+
+describe("documents without their fonts", () => {
+  // A pack the core refuses answers the core's own sentence; one that could
+  // not be read at all answers the sentence the core gives the desk for it:
+  // the operator reads the same words either way, and nothing is offered.
+  it.each([
+    ["could not be read", () => Promise.reject(new Error("offline"))],
+    ["is damaged", () => Promise.resolve(new TextEncoder().encode("KVFONTS1 not a pack"))],
+  ])("says the fonts failed when the pack %s", async (_, fontPack) => {
+    const { desk, downloads, ports } = await scheduled(["Ana", "Bo", "Cy", "Dee"]);
+    ports.fontPack = fontPack;
+    await desk.exportScoreSheetsPdf();
+    expect(desk.notices.current).toEqual({ text: desk.sentences.fontFailed, error: true });
+    desk.navigateTo("schedule");
+    await desk.exportSchedulePdf();
+    expect(desk.notices.current).toEqual({ text: desk.sentences.fontFailed, error: true });
+    expect(downloads).toEqual([]);
+    expect(desk.makingDocument).toBe("");
   });
 });
 

@@ -7,10 +7,12 @@ export type SectionId =
   | "teams"
   | "pools"
   | "schedule"
+  | "courts"
   | "sheets"
   | "results"
   | "standings"
   | "playoffs"
+  | "podiums"
   | "export";
 
 export interface Section {
@@ -26,10 +28,12 @@ export const SECTIONS: readonly Section[] = [
   { id: "teams", label: "Teams", icon: "♧" },
   { id: "pools", label: "Pools", icon: "◈" },
   { id: "schedule", label: "Schedule", icon: "◷" },
+  { id: "courts", label: "Court desk", icon: "▦" },
   { id: "sheets", label: "Score sheets", icon: "▤" },
   { id: "results", label: "Enter results", icon: "✓" },
   { id: "standings", label: "Standings", icon: "↗" },
   { id: "playoffs", label: "Playoffs", icon: "◇" },
+  { id: "podiums", label: "Final results", icon: "★" },
   { id: "export", label: "Export", icon: "↧" },
 ];
 

@@ -46,22 +46,43 @@ describe("creating a tournament", () => {
     expect(form.fields).toMatchObject({ name: "", location: "", courts: "4" });
   });
 
+  const COURTS = { field: "courts", message: "Enter a whole number of courts, at least 1." };
   it.each([
-    ["an emptied court count", { courts: "" }, null],
-    ["a court count of 2.5", { courts: "2.5" }, "Tournament export has invalid court count."],
-  ])("with %s keeps the dialog open with what was typed", async (_, { courts }, sentence) => {
-    const store = checkedStore();
-    const desk = new Desk(core, store, platform().p);
-    const form = new CreateForm(desk);
-    form.show();
-    form.fields = { name: "Cup", date: "2025-05-03", location: "", courts };
-    expect(await form.submit()).toBe(false);
-    expect(desk.view.open).toBe(false);
-    expect(form.open).toBe(true);
-    expect(form.fields.name).toBe("Cup");
-    expect(store.saves).toHaveLength(0);
-    expect(desk.notices.current?.text ?? null).toBe(sentence);
-  });
+    ["an emptied court count", { name: "Cup", courts: "" }, null, COURTS],
+    ["no courts", { name: "Cup", courts: "0" }, null, COURTS],
+    ["courts that are no number", { name: "Cup", courts: "four" }, null, COURTS],
+    [
+      "an empty name",
+      { name: "  ", courts: "4" },
+      null,
+      { field: "name", message: "Enter a name for the tournament." },
+    ],
+    [
+      "a court count of 2.5",
+      { name: "Cup", courts: "2.5" },
+      "Tournament export has invalid court count.",
+      null,
+    ],
+  ])(
+    "with %s keeps the dialog open with what was typed and says why",
+    async (_, { name, courts }, sentence, problem) => {
+      const store = checkedStore();
+      const desk = new Desk(core, store, platform().p);
+      const form = new CreateForm(desk);
+      form.show();
+      form.fields = { name, date: "2025-05-03", location: "", courts };
+      expect(await form.submit()).toBe(false);
+      expect(desk.view.open).toBe(false);
+      expect(form.open).toBe(true);
+      expect(form.fields.name).toBe(name);
+      expect(store.saves).toHaveLength(0);
+      expect(desk.notices.current?.text ?? null).toBe(sentence);
+      expect(form.problem).toEqual(problem);
+      // Mending the field the problem names takes its sentence away.
+      if (problem) form.edited(problem.field as "name" | "courts");
+      expect(form.problem).toBeNull();
+    },
+  );
 
   it("shows the fallback sentence when the store fails", async () => {
     const store = checkedStore();
@@ -184,6 +205,8 @@ describe("navigation", () => {
     const { desk } = await created();
     desk.navigateTo("playoffs");
     stepSection(desk, 1);
+    expect(desk.view.section).toBe("podiums");
+    stepSection(desk, 1);
     expect(desk.view.section).toBe("export");
     stepSection(desk, 1);
     expect(desk.view.section).toBe("export");
@@ -194,13 +217,15 @@ describe("navigation", () => {
 });
 
 describe("notices", () => {
-  it("clears a text 3200 ms after it was first shown, and leaves a different newer one", async () => {
+  // Regression: the older timer of the same text cleared a repeated notice
+  // (two playoff results saved within 3.2 s) 1.2 s after it was shown.
+  it("gives each notice its full 3200 ms, a repeated text too, and leaves a different newer one", async () => {
     vi.useFakeTimers();
     const { desk } = await created();
     desk.notices.show("Division added.");
     vi.advanceTimersByTime(2000);
     desk.notices.show("Division added.");
-    vi.advanceTimersByTime(1199);
+    vi.advanceTimersByTime(3199);
     expect(desk.notices.current?.text).toBe("Division added.");
     vi.advanceTimersByTime(1);
     expect(desk.notices.current).toBeNull();
@@ -385,20 +410,25 @@ describe("restoring", () => {
     expect(store.saves).toHaveLength(0);
   });
 
-  it("refuses a file larger than the store could hold at once, without reading it", async () => {
-    const store = checkedStore();
-    Object.defineProperty(store, "backupLimit", { value: { bytes: 10, sentence: "Too large." } });
-    const desk = new Desk(core, store, platform().p);
-    let read = false;
-    const large = new Blob(["x".repeat(11)]);
-    large.arrayBuffer = async () => {
-      read = true;
-      return new ArrayBuffer(0);
-    };
-    await desk.restoreBackup(large);
-    expect(desk.notices.current).toEqual({ text: "Too large.", error: true });
-    expect(read).toBe(false);
-    expect(desk.readingBackup).toBe(false);
-    expect(store.saves).toHaveLength(0);
-  });
+  it.each(["backupTooLarge", "backupTooLargeForBrowser"] as const)(
+    "refuses a file larger than the store could hold at once, without reading it (%s)",
+    async (tooLarge) => {
+      const store = checkedStore();
+      Object.defineProperty(store, "backupLimit", { value: { bytes: 10, tooLarge } });
+      const desk = new Desk(core, store, platform().p);
+      let read = false;
+      const large = new Blob(["x".repeat(11)]);
+      large.arrayBuffer = async () => {
+        read = true;
+        return new ArrayBuffer(0);
+      };
+      await desk.restoreBackup(large);
+      // The store names its own sentence: the two stores' differ.
+      expect(desk.sentences.backupTooLarge).not.toBe(desk.sentences.backupTooLargeForBrowser);
+      expect(desk.notices.current).toEqual({ text: desk.sentences[tooLarge], error: true });
+      expect(read).toBe(false);
+      expect(desk.readingBackup).toBe(false);
+      expect(store.saves).toHaveLength(0);
+    },
+  );
 });

@@ -67,6 +67,7 @@ export class Desk {
 
   /** The two-step deletion of the open tournament. */
   readonly deleteArm = new DeleteArm();
+
   resultRound = $state("all");
   sheetRound = $state("all");
 
@@ -132,6 +133,16 @@ export class Desk {
 
   get core(): Core {
     return this.#core;
+  }
+
+  /** The open tournament's id, or "" when none is open. */
+  get openId(): string {
+    return this.#openId;
+  }
+
+  /** The current instant from the desk's clock port, in milliseconds. */
+  now(): number {
+    return this.#ports.now();
   }
 
   /** Today's date as the create form fills it in ("2025-05-03"). */
@@ -214,15 +225,18 @@ export class Desk {
 
   // The command's question first, when it has one; null when the operator said no.
   #ask(name: CommandName, args: DeskArgs): DeskAnswer | null {
-    const question = this.#session.question(name, args);
+    // The question is worked out at the instant of the command (a re-plan's
+    // preview from now).
+    const withNow = { now: this.#ports.now(), ...args };
+    const question = this.#session.question(name, withNow);
     if (question !== null && !this.#ports.confirm(question)) return null;
-    return this.#perform(name, args);
+    return this.#perform(name, withNow);
   }
 
   #perform(name: CommandName, args: DeskArgs): DeskAnswer {
     const filter = this.#view.divisionFilter;
     const place = { section: this.#view.section, divisionFilter: filter };
-    const withNow = { now: this.#ports.now(), ...args };
+    const withNow = "now" in args ? args : { now: this.#ports.now(), ...args };
     const answer = this.#session.send(name, withNow);
     this.#view = answer.view;
     if (answer.view.divisionFilter !== filter) this.#resetRounds();
@@ -375,6 +389,16 @@ export class Desk {
   /** The pool play schedule of the divisions in view, downloaded as a PDF. */
   exportSchedulePdf(): Promise<void> {
     return this.documents.schedule();
+  }
+
+  /** The final results of every division, downloaded as a PDF. */
+  exportResultsPdf(): Promise<void> {
+    return this.documents.results();
+  }
+
+  /** The brackets of the divisions in view, downloaded as a PDF. */
+  exportBracketsPdf(): Promise<void> {
+    return this.documents.brackets();
   }
 
   /** The document being made ("scoreSheetsPdf", "schedulePdf"), or "" when none. */

@@ -1,5 +1,5 @@
-// The documents a desk makes of its open tournament (the score sheets and the
-// pool play schedule as PDFs): one at a time, with `making` set meanwhile, in
+// The documents a desk makes of its open tournament (the score sheets, the
+// pool play schedule, the final results and the brackets as PDFs): one at a time, with `making` set meanwhile, in
 // the documents worker where the platform has one, otherwise on the window's
 // own session after the working state has been drawn.
 import type { SetupSentences } from "../core/commands";
@@ -21,7 +21,7 @@ function nextFrame(): Promise<void> {
 }
 
 export class DeskDocuments {
-  /** The document being made ("scoreSheetsPdf", "schedulePdf"), or "" when none. */
+  /** The document being made ("scoreSheetsPdf", "schedulePdf", …), or "" when none. */
   making = $state("");
   readonly #session: DeskSession;
   readonly #reader: ViewReader;
@@ -55,11 +55,21 @@ export class DeskDocuments {
     return this.#export("schedulePdf", {}, this.#sentences.scheduleFailed);
   }
 
+  /** The final results of every division, downloaded as a PDF. */
+  results(): Promise<void> {
+    return this.#export("resultsPdf", {}, this.#sentences.resultsFailed);
+  }
+
+  /** The brackets of the divisions in view, downloaded as a PDF. */
+  brackets(): Promise<void> {
+    return this.#export("bracketsPdf", {}, this.#sentences.bracketsFailed);
+  }
+
   async #export(name: string, args: DeskArgs, fallback: string): Promise<void> {
     if (!this.#reader.view.open || this.making) return;
     this.making = name;
     try {
-      const answer = await this.#make(name, args, fallback);
+      const answer = await this.#make(name, args);
       if (answer.error) return this.#notices.showError(answer.error);
       if (!answer.bytes) return this.#notices.showError(fallback);
       this.#ports.deliverPdf(answer.bytes, answer.fileName);
@@ -74,7 +84,7 @@ export class DeskDocuments {
   // In a browser the document is made in the documents worker; where there
   // are no workers (tests under node) the desk's own session makes it after
   // the working state has been drawn.
-  async #make(name: string, args: DeskArgs, fallback: string): Promise<DocumentAnswer> {
+  async #make(name: string, args: DeskArgs): Promise<DocumentAnswer> {
     const offThread = this.#ports.makeDocument;
     const view = this.#reader.view;
     if (offThread) {
@@ -88,7 +98,7 @@ export class DeskDocuments {
     }
     this.#fonts ??= this.#ports.fontPack().then(
       (pack) => this.#session.loadDocumentFonts(pack),
-      (failure: unknown) => operatorSentence(failure, fallback),
+      () => this.#sentences.fontFailed,
     );
     const fontFailure = await this.#fonts;
     if (fontFailure) return { bytes: null, fileName: "", notice: "", error: fontFailure };

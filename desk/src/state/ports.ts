@@ -6,7 +6,6 @@ import type { Core } from "../core/core";
 import type { DownloadFile } from "../core/files";
 import type { Tournament } from "../core/records";
 import type { DocumentAnswer } from "../core/session";
-import type { BackupLimit } from "../storage/TournamentRepository";
 
 export interface DeskPlatform {
   /** The platform's plain yes/no question. */
@@ -15,6 +14,15 @@ export interface DeskPlatform {
   download(file: DownloadFile): void;
   /** The current instant in milliseconds. */
   now(): number;
+}
+
+/** The most a backup file may be, and the sentences refusing one that is more. */
+export interface BackupReadLimit {
+  bytes: number;
+  /** Refuses a file larger than `bytes`. */
+  tooLarge: string;
+  /** Refuses a file whose reading ran past the time limit. */
+  tooSlow: string;
 }
 
 /** What reading a backup file came to. */
@@ -33,8 +41,8 @@ export interface DocumentOrder {
 }
 
 export interface DeskServices {
-  /** Reads a backup file no larger than `limit`, off the interface thread where it can. */
-  readBackup(file: Blob, limit: BackupLimit, core: () => Promise<Core>): Promise<BackupRead>;
+  /** Reads a backup file within `limit`, off the interface thread where it can. */
+  readBackup(file: Blob, limit: BackupReadLimit, core: () => Promise<Core>): Promise<BackupRead>;
   /** Makes a document off the interface thread; null where that cannot be done. */
   makeDocument: ((order: DocumentOrder) => Promise<DocumentAnswer>) | null;
   /** The documents' faces, for making documents in the desk's own session. */

@@ -101,7 +101,15 @@ export class TournamentFiles {
     this.readingBackup = true;
     try {
       const limit = this.#repository.backupLimit ?? DESKTOP_BACKUP_LIMIT;
-      const read = await this.#ports.readBackup(file, limit, () => Promise.resolve(this.#core));
+      const read = await this.#ports.readBackup(
+        file,
+        {
+          bytes: limit.bytes,
+          tooLarge: this.#sentences[limit.tooLarge],
+          tooSlow: this.#sentences.backupTooSlow,
+        },
+        () => Promise.resolve(this.#core),
+      );
       if (read.kind === "refused") return this.#notices.showError(read.sentence);
       if (read.kind === "failed") return this.#notices.showError(this.#sentences.openFailed);
       const record = read.tournament;
@@ -117,7 +125,9 @@ export class TournamentFiles {
     } catch (failure) {
       const full = failure instanceof StorageFullError && this.#repository.backupLimit;
       this.#notices.showError(
-        full ? full.sentence : operatorSentence(failure, this.#sentences.openFailed),
+        full
+          ? this.#sentences[full.tooLarge]
+          : operatorSentence(failure, this.#sentences.openFailed),
       );
     } finally {
       this.readingBackup = false;

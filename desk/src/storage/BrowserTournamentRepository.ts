@@ -85,7 +85,7 @@ export interface StoreLocks {
  */
 export const BROWSER_BACKUP_LIMIT: BackupLimit = {
   bytes: 16 * 1024 * 1024,
-  sentence: "This backup is too large for this browser's storage.",
+  tooLarge: "backupTooLargeForBrowser",
 };
 
 export class BrowserTournamentRepository implements TournamentRepository {

@@ -2,13 +2,14 @@
 // completes later; a failure is an Error whose message is the operator's
 // sentence when it has one (a record that does not validate, a stored record
 // that cannot be read), or a StorageError when the store itself failed.
+import type { SetupSentences } from "../core/commands";
 import type { Tournament } from "../core/records";
 import type { SavedTournament } from "./storedListText";
 
-/** The largest backup file a store takes, and the sentence refusing a larger one. */
+/** The largest backup file a store takes, and which sentence refuses a larger one. */
 export interface BackupLimit {
   bytes: number;
-  sentence: string;
+  tooLarge: keyof Pick<SetupSentences, "backupTooLarge" | "backupTooLargeForBrowser">;
 }
 
 /**
@@ -17,7 +18,7 @@ export interface BackupLimit {
  */
 export const DESKTOP_BACKUP_LIMIT: BackupLimit = {
   bytes: 64 * 1024 * 1024,
-  sentence: "This backup is too large to restore.",
+  tooLarge: "backupTooLarge",
 };
 
 export interface TournamentRepository {

@@ -22,6 +22,8 @@ export interface TestPorts {
   answers: boolean[];
   /** Every file offered to the operator, in order. */
   downloads: DownloadFile[];
+  /** Moves the clock on by `millis` (a live day's minutes passing). */
+  advance(millis: number): void;
 }
 
 /**
@@ -45,7 +47,8 @@ export function testPorts(otherwise = false, answers: boolean[] = []): TestPorts
     fontPack: loadFontPack,
     deliverPdf: (bytes, fileName) => deliverPdf(download, bytes, fileName),
   };
-  return { ports, asked, answers, downloads };
+  const advance = (millis: number) => void (clock += millis);
+  return { ports, asked, answers, downloads, advance };
 }
 
 export interface TestDesk extends TestPorts {

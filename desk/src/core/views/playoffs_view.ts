@@ -61,6 +61,8 @@ export interface PlayoffsView {
     action: ViewButton | null;
   };
   contextBar: { regenerate: ViewButton | null; export: string };
+  /** "▤ Print brackets" while a bracket is shown, else "". */
+  printLabel: string;
   blocks: PlayoffBlockView[];
   panel: PanelView | null;
 }

@@ -1,6 +1,7 @@
 // The shape of the core's "poolsView": the pools action, which body to show,
 // and the pool cards, grouped by division.
 import type { PanelView, ViewButton, ViewOption } from "./view_parts";
+import type { PoolAdviceView } from "./divisions_view";
 
 export interface PoolTeamView {
   teamId: string;
@@ -38,4 +39,6 @@ export interface PoolsView {
   nextButton: ViewButton | null;
   sections: PoolSectionView[];
   panel: PanelView | null;
+  /** Before pools exist, what each division in view makes; after, those whose pairings repeat. */
+  advice: { divisionId: string; heading: string; advice: PoolAdviceView }[];
 }

@@ -10,6 +10,10 @@ export interface TeamRowView {
   poolVisible: boolean;
   divisionId: string;
   moveLabel: string;
+  /** The team is checked in. */
+  present: boolean;
+  /** The check-in toggle's accessible name: "{team} is here". */
+  presentLabel: string;
 }
 
 export interface TeamGroupView {
@@ -39,6 +43,10 @@ export interface TeamsView {
   importLabel: string;
   /** The empty division's action that focuses the new team's name. */
   addFirstLabel: string;
+  /** In all-divisions mode: adding a team starts by choosing its division. */
+  addInAll: { hint: string; chooserLabel: string; button: string } | null;
+  /** In all-divisions mode with teams: how a team moves to another division. */
+  moveHint: string;
   groups: TeamGroupView[];
   count: string;
   rows: TeamRowView[];
