@@ -4,8 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
-#include "core/documents/zlib_codec.h"
+#include "core/documents/zlib_deflate.h"
 #include "core/text/utf8.h"
 
 namespace kovarra {
@@ -115,11 +116,51 @@ std::string toUnicodeCMap(const std::vector<char32_t>& texts) {
   return cmap;
 }
 
+// A number written as [-]digits[.digits] with at most 15 digits and nothing
+// number-like after it, read as strtod reads it: the digits as a whole
+// number and one division by a power of ten are both exact or rounded once,
+// so the result is the nearest double. Anything else answers none.
+std::optional<double> readPlainDecimal(std::string_view data, std::size_t& pos) {
+  static constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::size_t at = pos;
+  const bool negative = at < data.size() && data[at] == '-';
+  if (negative) ++at;
+  long long digits = 0;
+  int count = 0, decimals = 0;
+  bool point = false;
+  for (; at < data.size(); ++at) {
+    const char c = data[at];
+    if (c >= '0' && c <= '9') {
+      if (++count > 15) return std::nullopt;
+      digits = digits * 10 + (c - '0');
+      if (point) ++decimals;
+    } else if (c == '.' && !point && count > 0) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (count == 0 || (point && decimals == 0)) return std::nullopt;
+  if (at < data.size()) {
+    const char c = data[at];
+    if (c == '.' || c == 'e' || c == 'E' || c == 'x' || c == 'X' || c == 'p' || c == 'P')
+      return std::nullopt;
+  }
+  pos = at;
+  const double value = static_cast<double>(digits) / kPowers[decimals];
+  return negative ? -value : value;
+}
+
 // Reads the numbers of one path command.
 bool readNumbers(std::string_view data, std::size_t& pos, double* out, int count) {
   for (int i = 0; i < count; ++i) {
     while (pos < data.size() && (data[pos] == ' ' || data[pos] == ',' || data[pos] == '\n')) ++pos;
     if (pos >= data.size()) return false;
+    if (const std::optional<double> plain = readPlainDecimal(data, pos)) {
+      out[i] = *plain;
+      continue;
+    }
     const std::string token(data.substr(pos, std::min<std::size_t>(32, data.size() - pos)));
     char* end = nullptr;
     out[i] = std::strtod(token.c_str(), &end);
@@ -127,6 +168,27 @@ bool readNumbers(std::string_view data, std::size_t& pos, double* out, int count
     pos += static_cast<std::size_t>(end - token.c_str());
   }
   return true;
+}
+
+// A whole number in decimal digits.
+void appendWhole(std::string& out, unsigned long long value) {
+  char buffer[20];
+  char* end = buffer + sizeof buffer;
+  char* at = end;
+  do {
+    *--at = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  out.append(at, end);
+}
+
+// A cross-reference entry: the offset in ten digits, generation 0, in use.
+void appendXrefEntry(std::string& out, std::size_t offset) {
+  char entry[20] = {'0', '0', '0', '0', '0', '0', '0', '0', '0', '0',
+                    ' ', '0', '0', '0', '0', '0', ' ', 'n', ' ', '\n'};
+  for (int d = 9; d >= 0 && offset != 0; --d, offset /= 10)
+    entry[d] = static_cast<char>('0' + offset % 10);
+  out.append(entry, sizeof entry);
 }
 
 }  // namespace
@@ -137,19 +199,18 @@ void appendPdfNumber(std::string& out, double value) {
     out += '-';
     scaled = -scaled;
   }
-  const long long whole = scaled / 10000;
-  long long fraction = scaled % 10000;
-  char buffer[32];
-  int n = std::snprintf(buffer, sizeof buffer, "%lld", whole);
-  out.append(buffer, static_cast<std::size_t>(n));
+  appendWhole(out, static_cast<unsigned long long>(scaled / 10000));
+  auto fraction = static_cast<unsigned>(scaled % 10000);
   if (fraction == 0) return;
   int digits = 4;
   while (fraction % 10 == 0) {
     fraction /= 10;
     --digits;
   }
-  n = std::snprintf(buffer, sizeof buffer, ".%0*lld", digits, fraction);
-  out.append(buffer, static_cast<std::size_t>(n));
+  char buffer[5] = {'.'};
+  for (int d = digits; d > 0; --d, fraction /= 10)
+    buffer[d] = static_cast<char>('0' + fraction % 10);
+  out.append(buffer, static_cast<std::size_t>(digits) + 1);
 }
 
 PdfPage& PdfDocument::addPage(double width, double height) {
@@ -206,27 +267,30 @@ Status PdfDocument::drawText(PdfPage& page, std::string_view text, double x, dou
                              double size, PdfColor color) {
   const FontFace& face = font.program->face;
   FontCodes& codes = codes_[static_cast<std::size_t>(font.index)];
-  std::string hex;
-  hex.reserve(text.size() * 4);
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const char32_t cp = nextCodePoint(text, pos);
-    const std::uint16_t glyph = face.glyphOf(cp);
-    if (glyph == 0) return Failure{std::string(kMissingGlyph)};
-    const std::uint16_t code = codeFor(codes, cp, glyph);
-    if (code == 0) return Failure{std::string(kMissingGlyph)};
-    for (int shift = 12; shift >= 0; shift -= 4) hex.push_back(kHex[(code >> shift) & 0xF]);
-  }
+  // Written straight into the page; taken back when a character fails.
   std::string& out = page.content;
+  const std::size_t start = out.size();
   out += "BT\n/F";
-  out += std::to_string(font.index + 1);
+  appendWhole(out, static_cast<unsigned long long>(font.index) + 1);
   out += ' ';
   appendPdfNumber(out, size);
   out += " Tf\n";
   appendColor(out, color, "rg");
   appendPoint(out, x, y, "Td");
   out += '<';
-  out += hex;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const char32_t cp = nextCodePoint(text, pos);
+    const std::uint16_t glyph = face.glyphOf(cp);
+    const std::uint16_t code = glyph == 0 ? 0 : codeFor(codes, cp, glyph);
+    if (code == 0) {
+      out.resize(start);
+      return Failure{std::string(kMissingGlyph)};
+    }
+    const char hex[4] = {kHex[code >> 12], kHex[(code >> 8) & 0xF], kHex[(code >> 4) & 0xF],
+                         kHex[code & 0xF]};
+    out.append(hex, 4);
+  }
   out += "> Tj\nET\n";
   return {};
 }
@@ -297,6 +361,7 @@ std::string PdfDocument::serialize() const {
   const std::size_t firstPage = firstFont + fonts_.size() * kFontObjects;
   const std::size_t objectCount = firstPage + pages_.size() * 2;
   std::vector<std::size_t> offsets(objectCount, 0);
+  ZlibDeflater deflater;
   std::string out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
   out.reserve(64 * 1024);
   auto begin = [&](std::size_t id) {
@@ -363,8 +428,8 @@ std::string PdfDocument::serialize() const {
            ">>\nendobj\n";
     stream(id + 3, "/Filter /FlateDecode /Length1 " + std::to_string(font.fileLength),
            font.fileStream);
-    stream(id + 4, "/Filter /FlateDecode", zlibDeflate(toUnicodeCMap(codes.texts)));
-    stream(id + 5, "/Filter /FlateDecode", zlibDeflate(codeGlyphMap(codes.glyphs)));
+    stream(id + 4, "/Filter /FlateDecode", deflater.deflate(toUnicodeCMap(codes.texts)));
+    stream(id + 5, "/Filter /FlateDecode", deflater.deflate(codeGlyphMap(codes.glyphs)));
   }
 
   for (std::size_t p = 0; p < pages_.size(); ++p) {
@@ -377,7 +442,7 @@ std::string PdfDocument::serialize() const {
     appendPdfNumber(out, page.height);
     out += "] /Resources 4 0 R /Contents " + ref(id + 1) + ">>\nendobj\n";
     if (compressContent_) {
-      stream(id + 1, "/Filter /FlateDecode", zlibDeflate(page.content));
+      stream(id + 1, "/Filter /FlateDecode", deflater.deflate(page.content));
     } else {
       stream(id + 1, "", page.content);
     }
@@ -385,11 +450,7 @@ std::string PdfDocument::serialize() const {
 
   const std::size_t xref = out.size();
   out += "xref\n0 " + std::to_string(objectCount) + "\n0000000000 65535 f \n";
-  char entry[24];
-  for (std::size_t id = 1; id < objectCount; ++id) {
-    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offsets[id]);
-    out += entry;
-  }
+  for (std::size_t id = 1; id < objectCount; ++id) appendXrefEntry(out, offsets[id]);
   out += "trailer\n<</Size " + std::to_string(objectCount) + " /Root 1 0 R /Info 3 0 R>>\n";
   out += "startxref\n" + std::to_string(xref) + "\n%%EOF\n";
   return out;

@@ -30,12 +30,38 @@ TEST(PdfWriter, MeasuresFromTheFacesOwnAdvances) {
   EXPECT_FALSE(PdfDocument::measureText(font, "日本", 16).ok());
 }
 
+TEST(PdfWriter, TextWithACharacterTheFaceLacksDrawsNothing) {
+  PdfDocument document;
+  PdfFont font =
+      document.embedFont(testFonts().faces[static_cast<std::size_t>(FontRole::monoBold)]);
+  PdfPage& page = document.addPage(612, 792);
+  ASSERT_TRUE(document.drawText(page, "Court", 10, 10, font, 12, {}).ok());
+  const std::string before = page.content;
+  EXPECT_FALSE(document.drawText(page, "Court \u65e5", 10, 30, font, 12, {}).ok());
+  EXPECT_EQ(page.content, before);
+  EXPECT_EQ(before, "BT\n/F1 12 Tf\n0 0 0 rg\n10 10 Td\n<00010002000300040005> Tj\nET\n");
+}
+
 TEST(PdfWriter, PathDataOtherThanMoveLineCurveCloseFails) {
   PdfDocument document;
   PdfPage& page = document.addPage(100, 100);
   EXPECT_TRUE(document.drawPath(page, "M 1 2 L 3 4 C 1 2 3 4 5 6 Z", 0, 100, {}, {}, 1).ok());
   EXPECT_FALSE(document.drawPath(page, "M 1 2 Q 3 4 5 6", 0, 100, {}, {}, 1).ok());
   EXPECT_FALSE(document.drawPath(page, "M 1", 0, 100, {}, {}, 1).ok());
+}
+
+TEST(PdfWriter, PathNumbersReadInEveryFormStrtodReads) {
+  // Plain decimals, and the forms only strtod reads: exponents, a bare
+  // fraction, a trailing point, hexadecimal, more digits than a double holds.
+  PdfDocument document;
+  PdfPage& page = document.addPage(100, 100);
+  ASSERT_TRUE(document
+                  .drawPath(page, "M 1.25 -2 L 1e1 .5 L 3. 0x10 L 0.1234567890123456789 -0 Z", 10,
+                            100, {}, {}, 1)
+                  .ok());
+  const std::size_t ops = page.content.find(" w\n") + 3;
+  EXPECT_EQ(page.content.substr(ops, page.content.find("B\n") - ops),
+            "11.25 102 m\n20 99.5 l\n13 84 l\n10.1235 100 l\nh\n");
 }
 
 TEST(PdfWriter, CrossReferenceOffsetsPointAtTheirObjects) {

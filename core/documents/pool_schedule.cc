@@ -92,6 +92,9 @@ std::vector<std::string> linesOf(const ScheduleTeamLine& team) {
 
 std::string courtText(const std::optional<double>& court) {
   if (!court) return "-";
+  // A whole number below 10^15 prints as its digits under %.15g.
+  if (std::trunc(*court) == *court && std::fabs(*court) < 1e15 && !std::signbit(*court))
+    return std::to_string(static_cast<long long>(*court));
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.15g", *court);
   return buffer;

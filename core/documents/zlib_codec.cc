@@ -1,4 +1,4 @@
-// Builds the stb zlib codecs (and nothing else of stb) into the core. This file
+// Builds stb's zlib decoder (and nothing else of stb) into the core. This file
 // is compiled without our warning flags: the code below is stb's.
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
@@ -6,14 +6,9 @@
 #define STBI_NO_HDR
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
-
-#define STBI_WRITE_NO_STDIO
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-
 #include "core/documents/zlib_codec.h"
+
+#include <stb_image.h>
 
 namespace kovarra {
 
@@ -27,16 +22,6 @@ std::optional<std::string> zlibInflate(std::string_view stream, std::size_t expe
   STBI_FREE(out);
   if (bytes.size() != expectedSize) return std::nullopt;
   return bytes;
-}
-
-std::string zlibDeflate(std::string_view bytes) {
-  int length = 0;
-  unsigned char* out =
-      stbi_zlib_compress(reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.data())),
-                         static_cast<int>(bytes.size()), &length, 32);
-  std::string stream(reinterpret_cast<char*>(out), static_cast<std::size_t>(length));
-  STBIW_FREE(out);
-  return stream;
 }
 
 }  // namespace kovarra

@@ -13,16 +13,11 @@
 namespace kovarra {
 namespace {
 
-ScheduleTeamLine teamLine(const Tournament& t, const Text& teamId) {
+ScheduleTeamLine teamLine(const TeamsById& teams, const Text& teamId) {
   ScheduleTeamLine line{"TBD", {}};
-  if (teamId) {
-    for (const Team& team : t.teams) {
-      if (team.id != teamId) continue;
-      const std::string stored = team.name.value_or("");
-      const std::string_view name = trim(stored);
-      if (!name.empty()) line.name = std::string(name);
-      break;
-    }
+  if (const Team* team = teams(teamId); team && team->name) {
+    const std::string_view name = trim(*team->name);
+    if (!name.empty()) line.name = std::string(name);
   }
   line.nameParts = teamNameParts(line.name);
   return line;
@@ -44,7 +39,7 @@ bool startsEarlier(const ScheduleEntry& a, const ScheduleEntry& b) {
 
 // `rows` are the schedule rows of the division's pool matches, completed ones
 // included: the same rows, clock times and courts the schedule screen shows.
-DivisionScheduleModel divisionModel(const Tournament& t, const Division& d,
+DivisionScheduleModel divisionModel(const Tournament& t, const TeamsById& teams, const Division& d,
                                     const std::vector<ScheduleRow>& rows) {
   DivisionScheduleModel model;
   model.divisionName = d.name.value_or("");
@@ -57,7 +52,7 @@ DivisionScheduleModel divisionModel(const Tournament& t, const Division& d,
   for (const Pool* p : pools) {
     SchedulePool pool{p->name.value_or("Pool"), {}};
     for (const PoolMembership& m : t.poolMemberships)
-      if (m.poolId == p->id) pool.teams.push_back(teamLine(t, m.teamId));
+      if (m.poolId == p->id) pool.teams.push_back(teamLine(teams, m.teamId));
     model.pools.push_back(std::move(pool));
   }
   // Each entry keeps its row's clock time. The rows already run by start
@@ -69,8 +64,8 @@ DivisionScheduleModel divisionModel(const Tournament& t, const Division& d,
     if (m.scheduledStartTime->empty()) continue;
     entries.emplace_back(
         ScheduleEntry{row.matchId, poolNameOf(t, m.poolId), m.roundNumber.value_or(0),
-                      *m.scheduledStartTime, m.courtNumber, teamLine(t, m.teamAId),
-                      teamLine(t, m.teamBId)},
+                      *m.scheduledStartTime, m.courtNumber, teamLine(teams, m.teamAId),
+                      teamLine(teams, m.teamBId)},
         row.time);
   }
   std::stable_sort(entries.begin(), entries.end(),
@@ -109,10 +104,11 @@ PoolScheduleInput poolScheduleInput(const Tournament& t,
   input.dateLine = formatTournamentDate(t.date);
   if (!t.location.empty()) input.dateLine += " · " + t.location;
   input.courtCount = t.courtCount;
+  const TeamsById teams(t);
   for (const Division& d : t.divisions) {
     if (std::find(divisionIds.begin(), divisionIds.end(), d.id.value_or("")) != divisionIds.end())
-      input.divisions.push_back(
-          divisionModel(t, d, scheduleRows(t, scheduledMatches(divisionPoolMatches(t, d)), true)));
+      input.divisions.push_back(divisionModel(
+          t, teams, d, scheduleRows(t, scheduledMatches(divisionPoolMatches(t, d)), true)));
   }
   return input;
 }

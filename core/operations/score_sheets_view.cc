@@ -4,10 +4,12 @@
 #include <cmath>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "core/model/match_codes.h"
 #include "core/operations/display.h"
 #include "core/operations/display_format.h"
+#include "core/operations/view_scope.h"
 #include "core/operations/view_writing.h"
 #include "core/text/utf8.h"
 
@@ -30,15 +32,10 @@ std::string poolNameOr(const Tournament& t, const Text& poolId) {
   return name.empty() ? "Pool" : name;
 }
 
-std::string printedTeam(const Tournament& t, const Text& teamId) {
-  if (!teamId) return "TBD";
-  for (const Team& team : t.teams) {
-    if (team.id != teamId) continue;
-    const std::string stored = team.name.value_or("");
-    const std::string_view name = trim(stored);
-    return name.empty() ? "TBD" : std::string(name);
-  }
-  return "TBD";
+std::string printedTeam(const TeamsById& teams, const Text& teamId) {
+  const Team* team = teams(teamId);
+  const std::string_view name = team && team->name ? trim(*team->name) : std::string_view();
+  return name.empty() ? "TBD" : std::string(name);
 }
 
 std::string printedDivision(const Tournament& t, const Text& divisionId) {
@@ -96,13 +93,18 @@ ScoreSheetsInput scoreSheetsInput(const Tournament& t, const std::vector<const M
   ScoreSheetsInput input;
   input.title = t.name + " score sheets";
   const MatchCodes codes(t);
+  const TeamsById teams(t);
+  // Many sheets share a start time: each is read and formatted once.
+  std::unordered_map<std::string_view, std::string> clockTimes;
   for (const Match* m : matches) {
     if (!scheduled(*m)) continue;
     const std::string label = poolNameOr(t, m->poolId) + " - Round " + roundText(*m);
-    input.sheets.push_back(ScoreSheet{courtText(*m, "-"), formatClockTime(*m->scheduledStartTime),
-                                      printedTeam(t, m->teamAId), printedTeam(t, m->teamBId),
-                                      printedDivision(t, m->divisionId) + " - " + label,
-                                      std::string(codes.codeOf(m->id.value_or("")))});
+    auto [clock, isNew] = clockTimes.try_emplace(*m->scheduledStartTime);
+    if (isNew) clock->second = formatClockTime(*m->scheduledStartTime);
+    input.sheets.push_back(ScoreSheet{
+        courtText(*m, "-"), clock->second, printedTeam(teams, m->teamAId),
+        printedTeam(teams, m->teamBId), printedDivision(t, m->divisionId) + " - " + label,
+        std::string(codes.codeOf(m->id.value_or("")))});
   }
   return input;
 }

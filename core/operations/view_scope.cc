@@ -19,6 +19,19 @@ std::string TeamNames::operator()(const Text& id) const {
   return it == names_.end() ? "TBD" : it->second;
 }
 
+TeamsById::TeamsById(const Tournament& t) {
+  teams_.reserve(t.teams.size());
+  for (const Team& team : t.teams) {
+    if (team.id) teams_.emplace(*team.id, &team);
+  }
+}
+
+const Team* TeamsById::operator()(const Text& id) const {
+  if (!id) return nullptr;
+  const auto it = teams_.find(*id);
+  return it == teams_.end() ? nullptr : it->second;
+}
+
 bool hasText(const Text& text, std::string_view value) { return text && *text == value; }
 
 bool isPoolMatch(const Match& m) { return !m.verbatim && (!m.matchType || *m.matchType == "pool"); }

@@ -24,6 +24,18 @@ class TeamNames {
   std::unordered_map<std::string, std::string> names_;
 };
 
+// The teams by identifier, those kept verbatim included: the first team of an
+// identifier, none when no team has it. Looking up costs the same for any
+// number of teams.
+class TeamsById {
+ public:
+  explicit TeamsById(const Tournament& t);
+  const Team* operator()(const Text& id) const;
+
+ private:
+  std::unordered_map<std::string_view, const Team*> teams_;
+};
+
 bool hasText(const Text& text, std::string_view value);
 
 // A pool match: not kept verbatim, and typed "pool" or not typed.

@@ -334,6 +334,16 @@ describe("BrowserTournamentRepository in windows whose storage shows another's w
     ]);
   });
 
+  it("gets the versions ready once it has a list to show, before any save", async () => {
+    const versions = new MemoryListVersions();
+    const empty = store(new MemoryStorage(), versions);
+    await empty.list();
+    expect(versions.prepared).toBe(0);
+    const listed = store(new MemoryStorage({ [STORAGE_KEY]: current(a) }), versions);
+    expect(ids(await listed.list())).toEqual(["a"]);
+    expect(versions.prepared).toBe(1);
+  });
+
   it("keeps both changes when a save waits for the newest version of the list", async () => {
     const versions = new MemoryListVersions();
     expect(await saveOneAfterTheOther(versions)).toEqual([

@@ -151,6 +151,9 @@ export class BrowserTournamentRepository implements TournamentRepository {
     const text = read(storage, STORAGE_KEY) ?? read(storage, LEGACY_STORAGE_KEY);
     if (!text) return [];
     const core = await this.#loadCore();
+    // A list to show means a save may follow: it would otherwise wait for
+    // the versions' database to open.
+    this.#versions?.prepare?.();
     return this.#entries(core).map((entry) => {
       let kept = this.#read.get(entry);
       if (!kept) {

@@ -73,6 +73,16 @@ describe("the list's versions in IndexedDB", () => {
     expect(databases.opened).toBe(3);
   });
 
+  it("open the database when asked to get ready, and answer over that connection", async () => {
+    const databases = new FakeDatabases();
+    const versions = new IndexedDbListVersions(databases.factory());
+    versions.prepare();
+    expect(databases.opened).toBe(1);
+    await versions.record(7);
+    expect(await versions.newest()).toBe(7);
+    expect(databases.opened).toBe(1);
+  });
+
   it("read as none where the database cannot be opened", async () => {
     const databases = new FakeDatabases();
     databases.failOpen = true;

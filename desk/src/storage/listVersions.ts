@@ -18,6 +18,11 @@ export interface ListVersions {
   newest(): Promise<number>;
   /** Records `version` as the newest. */
   record(version: number): Promise<void>;
+  /**
+   * Gets ready to answer ahead of the first save (opens what the versions are
+   * kept in), so that save does not wait for it.
+   */
+  prepare?(): void;
 }
 
 const DATABASE = "kovarra-store";
@@ -38,6 +43,10 @@ export class IndexedDbListVersions implements ListVersions {
 
   constructor(factory: IDBFactory) {
     this.#factory = factory;
+  }
+
+  prepare(): void {
+    void this.#open();
   }
 
   async newest(): Promise<number> {

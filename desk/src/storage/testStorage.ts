@@ -94,6 +94,12 @@ export class SharedStorage {
 /** The list's versions every window reads alike, in memory. */
 export class MemoryListVersions implements ListVersions {
   version = 0;
+  /** How often the store asked the versions to get ready. */
+  prepared = 0;
+
+  prepare(): void {
+    this.prepared += 1;
+  }
 
   async newest(): Promise<number> {
     return this.version;
