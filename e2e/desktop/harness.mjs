@@ -206,7 +206,11 @@ export async function closeHost(driver, session, binary = HOST_BINARY) {
     try {
       await waitForExit(pid, 5000);
     } catch {
-      process.kill(pid, "SIGKILL");
+      try {
+        process.kill(pid, "SIGKILL");
+      } catch (failure) {
+        if (failure.code !== "ESRCH") throw failure; // it ended meanwhile
+      }
       await waitForExit(pid);
     }
   }
@@ -243,7 +247,12 @@ export function hostProcesses(driver, binary = HOST_BINARY) {
 export async function waitForExit(pid, timeoutMs = 10000) {
   const deadline = Date.now() + timeoutMs;
   while (existsSync(`/proc/${pid}`)) {
-    const state = readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1]?.[0];
+    let state;
+    try {
+      state = readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1]?.[0];
+    } catch {
+      return; // it ended between the two looks
+    }
     if (state === "Z") return;
     if (Date.now() > deadline) throw new Error(`process ${pid} did not end`);
     await sleep(20);
