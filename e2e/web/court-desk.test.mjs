@@ -275,6 +275,12 @@ describe("the Court desk on a live morning", () => {
 
   step("at 390 pixels the courts stand one under the other", async () => {
     await page.setViewportSize(NARROW);
+    // The narrow layout follows the window's size a frame or two later.
+    await page
+      .waitForFunction(() => document.documentElement.scrollWidth <= innerWidth, null, {
+        timeout: 5000,
+      })
+      .catch(() => undefined);
     const boxes = await page
       .locator("[data-court]")
       .evaluateAll((cards) => cards.map((card) => card.getBoundingClientRect().toJSON()));
