@@ -161,6 +161,7 @@ void writeSheetsView(JsonWriter& w, const DeskSession& session, std::string_view
   w.key("cards");
   w.beginArray();
   const std::size_t made = limit ? std::min(*limit, listed.size()) : listed.size();
+  const MatchCodes codes(t);
   for (std::size_t i = 0; i < made; ++i) {
     const Match* m = listed[i];
     w.beginObject();
@@ -170,6 +171,7 @@ void writeSheetsView(JsonWriter& w, const DeskSession& session, std::string_view
     field(w, "teamA", previewTeam(t, m->teamAId));
     field(w, "teamB", previewTeam(t, m->teamBId));
     field(w, "footer", previewFooter(t, *m));
+    field(w, "code", codes.codeOf(m->id.value_or("")));
     w.endObject();
   }
   w.endArray();

@@ -123,7 +123,7 @@ TEST(ScoreSheetsInput, MissingReferencesPrintTheirFallbacks) {
 
 // The preview's cards say what the printed sheets say, with its own dash
 // and dot in the footer: a blank team is "TBD" and a missing pool "Pool" in
-// both.
+// both; each card shows the code its sheet prints.
 TEST(ScoreSheetsView, PreviewCardsAgreeWithThePrintedSheets) {
   DeskSession session(DeskEnvironment{});
   (void)session.open(tournament());
@@ -144,6 +144,8 @@ TEST(ScoreSheetsView, PreviewCardsAgreeWithThePrintedSheets) {
     EXPECT_EQ(card.at("teamA").as_string(), input.sheets[i].teamA) << i;
     EXPECT_EQ(card.at("teamB").as_string(), input.sheets[i].teamB) << i;
     EXPECT_EQ(printed(std::string(card.at("footer").as_string())), input.sheets[i].footer) << i;
+    EXPECT_EQ(card.at("code").as_string(), input.sheets[i].code) << i;
+    EXPECT_EQ(input.sheets[i].code.size(), 4u) << i;
   }
 }
 

@@ -531,6 +531,7 @@ describe("the setup views and the frame's views match their TypeScript shapes", 
         teamA: true,
         teamB: true,
         footer: true,
+        code: true,
       }),
     );
   });

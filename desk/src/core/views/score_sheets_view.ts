@@ -10,6 +10,8 @@ export interface SheetCardView {
   teamA: string;
   teamB: string;
   footer: string;
+  /** The match code, printed at the right end of the footer line. */
+  code: string;
 }
 
 export interface SheetsView {
