@@ -91,7 +91,7 @@ void writePlace(JsonWriter& w, const PodiumPlaceView& p) {
 PodiumsView podiumsView(const DeskSession& session, const RandomSource& random) {
   const Tournament& t = session.tournament();
   PodiumsView view;
-  view.heading = "Final results";
+  view.heading = "All Divisions";  // every division is shown, as other screens head "All"
   view.makingText = "Making the results PDF…";
   const TeamNames names(t);
   std::size_t divisions = 0;

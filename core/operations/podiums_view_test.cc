@@ -113,7 +113,7 @@ TEST(PodiumsView, FollowsTheDayFromPoolPlayToTheFinals) {
   run(s, "open", {{"tournament", json::parse(kDay)}});
   run(s, "navigateTo", {{"section", "podiums"}});
   const json::object first = run(s, "podiumsView").at("data").as_object();
-  EXPECT_EQ(str(first.at("heading")), "Final results");
+  EXPECT_EQ(str(first.at("heading")), "All Divisions");
   EXPECT_EQ(str(first.at("printLabel")), "▤ Print results");
   EXPECT_EQ(field(s, "heading"), (std::vector<std::string>{"Senior", "Open", "Club"}));
   EXPECT_EQ(places(s), (Places{kOpen3, kOpen3, kOpen3}));

@@ -192,9 +192,7 @@ describe("final results and printed brackets", { timeout: 600000 }, () => {
       .map((d) => d.name);
 
     await sidebar(page, "Final results").click();
-    // The screen's own heading (the shell keeps a landing heading of the same
-    // name for the keyboard's focus).
-    await page.locator("h2:not(#section-heading)", { hasText: "Final results" }).waitFor();
+    await page.getByRole("heading", { name: "All Divisions", level: 2 }).waitFor();
     assert.deepEqual(await dayCounts(page), ["36 matches played", "12 teams", "2 divisions"]);
     for (const name of [first, second]) {
       assert.deepEqual(await podium(page, name), [
