@@ -11,11 +11,12 @@
 // Usage: node bench/documents.bench.mjs [tournament.json] [--runs N] [--warmup N]
 
 import fontkit from "@pdf-lib/fontkit";
-import { existsSync, readFileSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { performance } from "node:perf_hooks";
-import { fileURLToPath, pathToFileURL } from "node:url";
+import { fileURLToPath } from "node:url";
 import { PDFDocument, rgb } from "pdf-lib";
+import { loadCore } from "../e2e/shared/wasm-core.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = join(here, "..");
@@ -37,14 +38,6 @@ function options(argv) {
     else chosen.input = argv[i];
   }
   return chosen;
-}
-
-async function loadCore() {
-  const factory = join(generated, "kovarra-core.mjs");
-  if (!existsSync(factory))
-    throw new Error("no WebAssembly core; build it with scripts/build-wasm");
-  const { default: createKovarraCore } = await import(pathToFileURL(factory).href);
-  return createKovarraCore({ wasmBinary: readFileSync(join(generated, "kovarra-core.wasm")) });
 }
 
 async function time(run, { runs, warmup }) {

@@ -19,11 +19,12 @@
 //
 // Usage: node bench/engine.bench.mjs [tournament.json] [--runs N] [--warmup N]
 
-import { existsSync, readFileSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { performance } from "node:perf_hooks";
-import { fileURLToPath, pathToFileURL } from "node:url";
+import { fileURLToPath } from "node:url";
 import { halfway } from "./live-halfway.mjs";
+import { loadCore } from "../e2e/shared/wasm-core.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 // KOVARRA_BENCH_CORE_DIR points at another build of the module (to compare two).
@@ -38,14 +39,6 @@ function options(argv) {
     else chosen.input = argv[i];
   }
   return chosen;
-}
-
-async function loadCore() {
-  const factory = join(generated, "kovarra-core.mjs");
-  if (!existsSync(factory))
-    throw new Error("no WebAssembly core; build it with scripts/build-wasm");
-  const { default: createKovarraCore } = await import(pathToFileURL(factory).href);
-  return createKovarraCore({ wasmBinary: readFileSync(join(generated, "kovarra-core.wasm")) });
 }
 
 function time(run, { runs, warmup }) {
@@ -66,7 +59,7 @@ function time(run, { runs, warmup }) {
 }
 
 const chosen = options(process.argv.slice(2));
-const core = await loadCore();
+const core = await loadCore(generated);
 const envelope = JSON.parse(readFileSync(chosen.input, "utf8"));
 const tournamentText = JSON.stringify({ tournament: envelope.tournament });
 

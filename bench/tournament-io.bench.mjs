@@ -18,7 +18,8 @@ import { existsSync, readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { performance } from "node:perf_hooks";
 import { isDeepStrictEqual } from "node:util";
-import { fileURLToPath, pathToFileURL } from "node:url";
+import { fileURLToPath } from "node:url";
+import { loadCore } from "../e2e/shared/wasm-core.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = join(here, "..");
@@ -34,16 +35,6 @@ function options(argv) {
   if (!(chosen.runs >= 1) || !(chosen.warmup >= 0))
     throw new Error("--runs and --warmup take counts");
   return chosen;
-}
-
-async function loadCore() {
-  const factoryPath = join(generated, "kovarra-core.mjs");
-  const wasmPath = join(generated, "kovarra-core.wasm");
-  if (!existsSync(factoryPath) || !existsSync(wasmPath)) {
-    throw new Error(`no WebAssembly core in ${generated}; build it with scripts/build-wasm`);
-  }
-  const { default: createKovarraCore } = await import(pathToFileURL(factoryPath).href);
-  return createKovarraCore({ wasmBinary: readFileSync(wasmPath) });
 }
 
 // The value at fraction q of the sorted times (nearest rank).

@@ -15,13 +15,13 @@
 //      after one and two hours of its own clock (pages turning, clocks
 //      read again).
 // Usage: node bench/web/board.bench.mjs [tournament.json] [--runs N]
-import { existsSync, readFileSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
-import { fileURLToPath, pathToFileURL } from "node:url";
+import { fileURLToPath } from "node:url";
 import { launchBrowser, openPage, startSite } from "../../e2e/web/harness.mjs";
+import { loadCore } from "../../e2e/shared/wasm-core.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
-const generated = join(here, "..", "..", "desk", "src", "core", "generated");
 const STORAGE_KEY = "kovarra:tournaments";
 const HALL = { width: 1920, height: 1080 };
 const MINUTE = 60000;
@@ -33,14 +33,6 @@ function options(argv) {
     else chosen.input = argv[i];
   }
   return chosen;
-}
-
-async function loadCore() {
-  const factory = join(generated, "kovarra-core.mjs");
-  if (!existsSync(factory))
-    throw new Error("no WebAssembly core; build it with scripts/build-wasm");
-  const { default: create } = await import(pathToFileURL(factory).href);
-  return create({ wasmBinary: readFileSync(join(generated, "kovarra-core.wasm")) });
 }
 
 /** The record in the middle of its day at `now`: one match on court per court. */

@@ -25,18 +25,18 @@
 // Build the site first (npm run build); the fixture is made by
 // bench/generate-large-tournament.mjs.
 
-import { existsSync, readFileSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import { cpus, loadavg } from "node:os";
 import { mkdirSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
-import { fileURLToPath, pathToFileURL } from "node:url";
+import { fileURLToPath } from "node:url";
 import { launchBrowser, openPage, startSite } from "../../e2e/web/harness.mjs";
 import { installClock } from "../../e2e/web/fixtures/live-morning.mjs";
 import { installInstruments } from "./instruments.mjs";
 import { halfway } from "../live-halfway.mjs";
+import { loadCore, value } from "../../e2e/shared/wasm-core.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
-const generated = join(here, "..", "..", "desk", "src", "core", "generated");
 const STORAGE_KEY = "kovarra:tournaments";
 const WAIT_MS = 60000;
 const IDLE_SECONDS = 60;
@@ -50,19 +50,6 @@ function options(argv) {
   }
   if (!(chosen.runs >= 1)) throw new Error("--runs takes a count");
   return chosen;
-}
-
-async function loadCore() {
-  const factory = join(generated, "kovarra-core.mjs");
-  if (!existsSync(factory))
-    throw new Error("no WebAssembly core; build it with scripts/build-wasm");
-  const { default: create } = await import(pathToFileURL(factory).href);
-  return create({ wasmBinary: readFileSync(join(generated, "kovarra-core.wasm")) });
-}
-
-function value(outcome) {
-  if (!outcome.ok) throw new Error(outcome.error);
-  return outcome.value;
 }
 
 async function prepare(input) {

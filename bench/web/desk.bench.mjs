@@ -31,10 +31,11 @@
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { cpus, loadavg } from "node:os";
 import { dirname, join, resolve } from "node:path";
-import { fileURLToPath, pathToFileURL } from "node:url";
+import { fileURLToPath } from "node:url";
 import { launchBrowser, openPage, startSite } from "../../e2e/web/harness.mjs";
 import { installInstruments } from "./instruments.mjs";
 import { PHASES, TRACE_CATEGORIES, tracePhases } from "./trace-phases.mjs";
+import { loadCore, value } from "../../e2e/shared/wasm-core.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const generated = join(here, "..", "..", "desk", "src", "core", "generated");
@@ -51,19 +52,6 @@ function options(argv) {
   }
   if (!(chosen.runs >= 1)) throw new Error("--runs takes a count");
   return chosen;
-}
-
-async function loadCore() {
-  const factory = join(generated, "kovarra-core.mjs");
-  if (!existsSync(factory))
-    throw new Error("no WebAssembly core; build it with scripts/build-wasm");
-  const { default: createKovarraCore } = await import(pathToFileURL(factory).href);
-  return createKovarraCore({ wasmBinary: readFileSync(join(generated, "kovarra-core.wasm")) });
-}
-
-function value(outcome) {
-  if (!outcome.ok) throw new Error(outcome.error);
-  return outcome.value;
 }
 
 // The browser store's text holding the backup file's record alone, written

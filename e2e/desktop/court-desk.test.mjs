@@ -15,7 +15,7 @@
 import assert from "node:assert/strict";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { after, before, describe, it } from "node:test";
+import { after, before, describe } from "node:test";
 import {
   MINUTE,
   ZONE,
@@ -33,13 +33,13 @@ import {
   startHost,
 } from "./harness.mjs";
 import { choose, fill, press, pressAndAccept, waitForText } from "./operator.mjs";
+import { stepKinds } from "../shared/step-kinds.mjs";
 
 let display;
 let home;
 let driver;
 let session;
 let event;
-let broken = false;
 const day = {};
 
 before(async () => {
@@ -61,21 +61,13 @@ after(async () => {
   }
 });
 
-function step(name, body) {
-  it(name, async (t) => {
-    if (broken) return t.skip("an earlier step failed");
-    try {
-      await body(t);
-    } catch (error) {
-      broken = true;
-      const shown = await session
-        ?.run("return document.body.innerText;")
-        .catch((failure) => `(the window could not be read: ${failure.message})`);
-      t.diagnostic(`the window showed:\n${shown}`);
-      throw error;
-    }
-  });
-}
+const { step } = stepKinds(async (t) => {
+  const shown = await session
+    ?.run("return document.body.innerText;")
+    .catch((failure) => `(the window could not be read: ${failure.message})`);
+  t.diagnostic(`the window showed:
+${shown}`);
+});
 
 /** The stored record once `check` holds for it. */
 async function storedWhen(check, what) {

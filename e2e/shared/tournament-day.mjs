@@ -27,7 +27,7 @@
 // ones are skipped and the failed one reports what the window showed. A look
 // (a check that changes nothing) fails alone and the day goes on.
 import assert from "node:assert/strict";
-import { describe, it } from "node:test";
+import { describe } from "node:test";
 import {
   CORRECTION,
   EVENT,
@@ -44,6 +44,7 @@ import {
   storedPoolMatches,
   tieDraws,
 } from "./spring-open-expected.mjs";
+import { stepKinds } from "./step-kinds.mjs";
 
 const [OPEN, SENIOR] = EVENT.divisions;
 
@@ -82,27 +83,6 @@ export async function eventually(check, waitMs) {
     }
     await new Promise((done) => setTimeout(done, 50));
   }
-}
-
-/**
- * The step kinds of a day: `step` stops the day when it fails, `look` fails
- * alone. `report(t)` adds what the window showed to a failed step's report.
- */
-export function stepKinds(report) {
-  let broken = false;
-  function step(name, body, { look = false } = {}) {
-    it(name, async (t) => {
-      if (broken) return t.skip("an earlier step of the day failed");
-      try {
-        await body(t);
-      } catch (error) {
-        if (!look) broken = true;
-        await report(t);
-        throw error;
-      }
-    });
-  }
-  return { step, look: (name, body) => step(name, body, { look: true }) };
 }
 
 const spaced = (text) => text.replace(/\s+/g, " ").trim();

@@ -11,10 +11,11 @@
 // The steps share one window and run in order; once one fails, the later ones
 // are skipped, and the failed one reports what the window showed.
 import assert from "node:assert/strict";
-import { after, before, describe, it } from "node:test";
+import { after, before, describe } from "node:test";
 import { axeViolations } from "./accessibility.mjs";
 import { launchBrowser, openPage, reportPage, screenshot, startSite } from "./harness.mjs";
 import { notice, sidebar, storedList } from "./steps.mjs";
+import { stepKinds } from "../shared/step-kinds.mjs";
 import { MINUTE, ZONE, firstStart, installClock, liveMorning } from "./fixtures/live-morning.mjs";
 
 const WIDE = { width: 1280, height: 800 };
@@ -27,7 +28,6 @@ let page;
 let event;
 const questions = [];
 const inaccessible = [];
-let broken = false;
 // What the morning has done so far, for the later steps.
 const day = {};
 
@@ -55,18 +55,7 @@ after(async () => {
   }
 });
 
-function step(name, body) {
-  it(name, async (t) => {
-    if (broken) return t.skip("an earlier step failed");
-    try {
-      await body(t);
-    } catch (error) {
-      broken = true;
-      await reportPage(session, t);
-      throw error;
-    }
-  });
-}
+const { step } = stepKinds((t) => reportPage(session, t));
 
 function courtCard(number) {
   return page.locator(`#court-card-${number}`);

@@ -19,6 +19,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { axeViolations } from "./accessibility.mjs";
 import { launchBrowser, openPage, reportPage, screenshot, startSite } from "./harness.mjs";
+import { stepKinds } from "../shared/step-kinds.mjs";
 
 const WIDE = { width: 1280, height: 800 };
 const NARROW = { width: 390, height: 844 };
@@ -43,7 +44,6 @@ let session;
 let page;
 const questions = [];
 const inaccessible = [];
-let broken = false;
 
 before(async () => {
   site = await startSite();
@@ -65,18 +65,7 @@ after(async () => {
   }
 });
 
-function step(name, body) {
-  it(name, async (t) => {
-    if (broken) return t.skip("an earlier step failed");
-    try {
-      await body(t);
-    } catch (error) {
-      broken = true;
-      await reportPage(session, t);
-      throw error;
-    }
-  });
-}
+const { step } = stepKinds((t) => reportPage(session, t));
 
 function main() {
   return page.getByRole("main");
