@@ -17,6 +17,9 @@ import subprocess
 import sys
 from pathlib import Path
 
+# Where the web build publishes the downloadable packages.
+PUBLISHED_FOLDER = "/downloads/files/"
+
 
 def cpp_string(text: str) -> str:
     out = []
@@ -64,6 +67,10 @@ def main(argv: list[str]) -> int:
     entries = []
     for path in sorted(p for p in source.rglob("*") if p.is_file()):
         key = "/" + path.relative_to(source).as_posix()
+        # The published packages are for the downloads page of the web
+        # edition; the program never carries a package (least of all its own).
+        if key.startswith(PUBLISHED_FOLDER):
+            continue
         data = path.read_bytes()
         compressed = files_dir / (hashlib.sha256(data).hexdigest() + ".br")
         compress(path, compressed)

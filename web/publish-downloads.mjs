@@ -12,7 +12,7 @@
 //
 // usage: node web/publish-downloads.mjs DIST_DIR [PACKAGE_DIR]
 import { createHash } from "node:crypto";
-import { copyFileSync, existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { copyFileSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -67,8 +67,10 @@ export function publishDownloads(dist, packageDir = join(ROOT, "build", "package
   const name = `kovarra_${projectVersion(root)}_amd64.deb`;
   const source = join(packageDir, name);
   let published = null;
+  const files = join(dist, FILES_PATH.slice(1));
+  // Only this build's package is published: an earlier one never lingers.
+  rmSync(files, { recursive: true, force: true });
   if (existsSync(source)) {
-    const files = join(dist, FILES_PATH.slice(1));
     mkdirSync(files, { recursive: true });
     copyFileSync(source, join(files, name));
     const sha256 = createHash("sha256").update(readFileSync(source)).digest("hex");

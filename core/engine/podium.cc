@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "core/model/match_state.h"
+
 namespace kovarra {
 namespace {
 
@@ -62,7 +64,7 @@ Podium bracketPodium(const PodiumInput& input) {
   podium.source = PodiumSource::bracket;
   const PlayoffMatch* final = finalOf(input.bracket);
   if (!final) return podium;  // no bracket yet
-  if (final->status == "completed") {
+  if (isDecided(*final)) {
     if (known(final->winnerId)) {
       podium.places[0] = decided(*final->winnerId);
       const Text& other = final->teamAId == final->winnerId ? final->teamBId : final->teamAId;
@@ -72,7 +74,7 @@ Podium bracketPodium(const PodiumInput& input) {
     }
   }
   if (const PlayoffMatch* third = thirdPlaceOf(input.bracket)) {
-    if (third->status == "completed") {
+    if (isDecided(*third)) {
       podium.places[2] = known(third->winnerId) ? decided(*third->winnerId) : vacant();
     }
     return podium;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "core/engine/schedule.h"
 #include "core/engine/schedule_placement.h"
 #include "core/engine/schedule_units.h"
 #include "core/model/dates.h"
@@ -127,6 +128,11 @@ Replan replanFromNow(const Tournament& t, const LiveDay& day) {
       const Pool& pool = t.pools[su.poolPositions[unit.pool]];
       out.error = unplacedSentence(pool.name.value_or(""), unit.roundNumber,
                                    t.divisions[unit.divisionPosition].name.value_or(""));
+      out.matches.clear();
+      return out;
+    }
+    if (!isWritableInstant(*placements[u].start)) {
+      out.error = outOfRangeSentence(t.divisions[unit.divisionPosition].name.value_or(""));
       out.matches.clear();
       return out;
     }

@@ -30,11 +30,6 @@ std::string startTimeSentence(const std::string& divisionName) {
   return "Set a start time for " + divisionName + " before generating the schedule.";
 }
 
-std::string outOfRangeSentence(const std::string& divisionName) {
-  return divisionName +
-         " would be scheduled outside the years 0 to 9999; check its start time and minutes.";
-}
-
 std::string capacitySentence(const std::string& poolName, std::size_t matchCount, double round,
                              double courtCount) {
   return poolName + " requires " + std::to_string(matchCount) + " simultaneous courts in round " +
@@ -61,8 +56,6 @@ DivisionTiming minutesOf(const Division& d) {
 }
 
 bool withinSpan(double millis) { return std::fabs(millis) <= kLongestSpan; }
-
-bool isWritableInstant(double millis) { return millis >= kFirstInstant && millis <= kLastInstant; }
 
 CapacityError divisionError(const Division& d, std::string message) {
   return {d.id.value_or(""), d.name.value_or(""), "", "", std::move(message)};
@@ -107,6 +100,13 @@ void clearCourtAndTime(Match& m) {
 }
 
 }  // namespace
+
+std::string outOfRangeSentence(const std::string& divisionName) {
+  return divisionName +
+         " would be scheduled outside the years 0 to 9999; check its start time and minutes.";
+}
+
+bool isWritableInstant(double millis) { return millis >= kFirstInstant && millis <= kLastInstant; }
 
 std::vector<CapacityError> checkCourtCapacity(const Tournament& t) {
   return capacityErrors(t, listScheduleUnits(t));

@@ -62,4 +62,10 @@ struct CourtSchedule {
 // Builds the court schedule of the whole tournament.
 CourtSchedule buildCourtSchedule(const Tournament& t);
 
+// Whether a start instant can be written as a scheduled start time (the
+// years 0 to 9999), and the sentence of a division whose matches would fall
+// outside them.
+bool isWritableInstant(double millis);
+std::string outOfRangeSentence(const std::string& divisionName);
+
 }  // namespace kovarra

@@ -1,5 +1,7 @@
 #include "core/import/zip_directory.h"
 
+#include <limits>
+
 namespace kovarra {
 namespace {
 
@@ -71,6 +73,10 @@ std::optional<std::uint64_t> zipUnpackedSize(std::string_view bytes) {
               zip64Size(bytes.substr(static_cast<std::size_t>(at + 46 + nameLength),
                                      static_cast<std::size_t>(extraLength))))
         size = *wide;
+    }
+    // A crafted directory may declare sizes whose sum wraps: it stays at the most.
+    if (size > std::numeric_limits<std::uint64_t>::max() - total) {
+      return std::numeric_limits<std::uint64_t>::max();
     }
     total += size;
     at += 46 + nameLength + extraLength + commentLength;

@@ -19,11 +19,6 @@ namespace {
 
 double nowOf(DeskSession& session) { return session.environment().ids.nowMillis; }
 
-bool flagArg(const json::object& args, std::string_view key) {
-  const json::value* v = args.if_contains(key);
-  return v && v->is_bool() && v->get_bool();
-}
-
 // A court number argument; NaN when it is missing or not a number, which
 // every court command refuses with its sentence.
 double courtArg(const json::object& args) {

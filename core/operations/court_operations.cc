@@ -187,13 +187,18 @@ CourtResult enterCourtResult(const Tournament& t, const PlayoffDrafts& drafts,
                              std::string_view matchId, std::string_view scoreA,
                              std::string_view scoreB, const DeskEnvironment& env) {
   CourtResult result{{}, drafts};
-  const LiveDay day = readLiveDay(t, env.ids.nowMillis);
-  const auto it = day.byId.find(matchId);
-  if (it == day.byId.end()) {
+  // A pool match first, as the live day reads an identifier both kinds hold.
+  const bool pool = std::any_of(t.matches.begin(), t.matches.end(), [&](const Match& m) {
+    return !m.verbatim && m.id == matchId && (!m.matchType || *m.matchType == "pool");
+  });
+  const bool playoff =
+      !pool && std::any_of(t.playoffMatches.begin(), t.playoffMatches.end(),
+                           [&](const PlayoffMatch& m) { return !m.verbatim && m.id == matchId; });
+  if (!pool && !playoff) {
     result.outcome.error = "That match no longer exists.";
     return result;
   }
-  if (day.matches[it->second].playoff) {
+  if (playoff) {
     PlayoffDrafts typed = drafts;
     typed[std::string(matchId)] = PlayoffDraft{std::string(scoreA), std::string(scoreB)};
     PlayoffSave save = savePlayoff(t, typed, matchId, env.ids.nowMillis);

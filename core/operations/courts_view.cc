@@ -7,6 +7,7 @@
 #include "core/model/dates.h"
 #include "core/model/match_codes.h"
 #include "core/operations/display.h"
+#include "core/operations/record_counts.h"
 #include "core/operations/view_scope.h"
 #include "core/operations/view_writing.h"
 #include "core/text/json_writer.h"
@@ -126,10 +127,6 @@ bool inScope(const Tournament& t, const std::unordered_set<std::string_view>& id
              const DayMatch& m) {
   return m.division < t.divisions.size() && t.divisions[m.division].id &&
          ids.count(*t.divisions[m.division].id);
-}
-
-std::string counted(std::size_t n, std::string_view what) {
-  return std::to_string(n) + " " + std::string(what);
 }
 
 FinishView finishOf(const Tournament& t, const DivisionScope& scope, const LiveDay& day) {

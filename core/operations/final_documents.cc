@@ -5,6 +5,7 @@
 
 #include "core/engine/bracket.h"
 #include "core/model/dates.h"
+#include "core/model/match_state.h"
 #include "core/operations/display.h"
 #include "core/operations/view_scope.h"
 #include "core/text/json_writer.h"
@@ -24,9 +25,7 @@ std::string dateLineOf(const Tournament& t) {
 
 bool known(const Text& teamId) { return teamId && !teamId->empty(); }
 
-bool playedWithScores(const PlayoffMatch& m) {
-  return m.status == "completed" && m.scoreA && m.scoreB;
-}
+bool playedWithScores(const PlayoffMatch& m) { return isDecided(m) && m.scoreA && m.scoreB; }
 
 BracketSide sideOf(const TeamNames& names, const PlayoffMatch& m, bool sideA, bool firstRound) {
   const Text& teamId = sideA ? m.teamAId : m.teamBId;
@@ -47,7 +46,7 @@ BracketSide sideOf(const TeamNames& names, const PlayoffMatch& m, bool sideA, bo
 BracketMatchBox boxOf(const TeamNames& names, const PlayoffMatch& m, bool firstRound) {
   BracketMatchBox box{sideOf(names, m, true, firstRound), sideOf(names, m, false, firstRound)};
   box.played = playedWithScores(m);
-  box.toPlay = m.status != "completed" && !box.a.bye && !box.b.bye;
+  box.toPlay = !isDecided(m) && !box.a.bye && !box.b.bye;
   return box;
 }
 
@@ -85,7 +84,7 @@ BracketTree treeOf(const TeamNames& names, const Division& d,
     std::vector<BracketMatchBox>& column = tree.rounds[static_cast<std::size_t>(round) - 1];
     if (position >= static_cast<double>(column.size())) continue;
     column[static_cast<std::size_t>(position)] = boxOf(names, *m, round == 1);
-    if (round == rounds && m->status == "completed" && known(m->winnerId)) {
+    if (round == rounds && isDecided(*m) && known(m->winnerId)) {
       tree.champion = names(m->winnerId);
     }
   }

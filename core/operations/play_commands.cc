@@ -30,11 +30,6 @@ void writeDraft(JsonWriter& w, const PoolScoreDraft& draft) {
   w.endObject();
 }
 
-bool flagArg(const json::object& args, std::string_view key) {
-  const json::value* v = args.if_contains(key);
-  return v && v->is_bool() && v->get_bool();
-}
-
 Answer moveTeamToPoolCommand(DeskSession& session, const json::object& args) {
   if (!session.isOpen()) return Answer{};
   return applyOutcome(session, moveTeamToPool(session.tournament(), textArg(args, "teamId"),

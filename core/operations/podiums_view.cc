@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/engine/podium.h"
+#include "core/model/match_state.h"
 #include "core/operations/standings_operations.h"
 #include "core/operations/view_scope.h"
 
@@ -15,9 +16,7 @@ std::string counted(std::size_t n, std::string_view one, std::string_view many) 
   return std::string(n == 1 ? one : many);
 }
 
-bool decided(const PlayoffMatch& m) {
-  return !m.verbatim && m.status == "completed" && m.scoreA && m.scoreB;
-}
+bool decided(const PlayoffMatch& m) { return !m.verbatim && isDecided(m) && m.scoreA && m.scoreB; }
 
 // Where the division's places stand, in a few words.
 std::string statusOf(const Podium& podium, bool hasBracket, bool poolPlayOver) {
@@ -45,7 +44,7 @@ PodiumBlock podiumBlock(const DeskSession& session, const Division& d, const Tea
   for (const Match& m : t.matches) {
     if (!isPoolMatch(m) || m.divisionId != d.id) continue;
     anyPoolMatch = true;
-    allCompleted = allCompleted && m.status == "completed";
+    allCompleted = allCompleted && isDecided(m);
   }
   input.poolPlayOver = anyPoolMatch && allCompleted;
   const DivisionScope scope{{*d.id}, false};
@@ -100,7 +99,7 @@ PodiumsView podiumsView(const DeskSession& session, const RandomSource& random) 
     if (teamCount(t, *d->id) > 0) view.blocks.push_back(podiumBlock(session, *d, names, random));
   }
   std::size_t played = 0;
-  for (const Match& m : t.matches) played += isPoolMatch(m) && m.status == "completed" ? 1 : 0;
+  for (const Match& m : t.matches) played += isPoolMatch(m) && isDecided(m) ? 1 : 0;
   for (const PlayoffMatch& m : t.playoffMatches) played += decided(m) ? 1 : 0;
   const std::size_t teams = static_cast<std::size_t>(std::count_if(
       t.teams.begin(), t.teams.end(), [](const Team& team) { return !team.verbatim && team.id; }));

@@ -25,6 +25,11 @@ std::optional<double> numberArg(const json::object& args, std::string_view key) 
   return v->to_number<double>();
 }
 
+bool flagArg(const json::object& args, std::string_view key) {
+  const json::value* v = args.if_contains(key);
+  return v && v->is_bool() && v->get_bool();
+}
+
 bool settleStandingsDraws(DeskSession& session) {
   if (!session.isOpen()) return false;
   const StandingsResult result = standingsForDisplay(session.tournament(), session.divisionScope(),

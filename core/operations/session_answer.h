@@ -47,6 +47,9 @@ bool sideIsB(const boost::json::object& args);
 // The number argument `key`, or none when it is missing or not a number.
 std::optional<double> numberArg(const boost::json::object& args, std::string_view key);
 
+// Whether the argument `key` is true; false when it is missing or not a flag.
+bool flagArg(const boost::json::object& args, std::string_view key);
+
 // Records the draws that settle ties in the standings of the pools in view;
 // true when a new draw changed the open tournament.
 bool settleStandingsDraws(DeskSession& session);
