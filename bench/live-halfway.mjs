@@ -1,7 +1,9 @@
-// The large record halfway through its day, as the live-day benchmarks use
-// it: the first half of its matches in planned order decided (each result in
+// The large record made live as the live-day benchmarks use it. `halfway`:
+// the first half of its matches in planned order decided (each result in
 // at its planned start + 15 minutes), the rest to play, the next `courtCount`
 // on court since their planned start, and the instant five minutes after.
+// `liveRecord`: the court board's, each court's last match on court and
+// every earlier one decided.
 
 const MINUTE = 60000;
 const instant = (millis) => new Date(millis).toISOString();
@@ -31,4 +33,33 @@ export function halfway(record) {
     match.onCourtAt = instant(start);
   }
   return { record, now: start + 5 * MINUTE };
+}
+
+/** The record in the middle of its day at `now`: one match on court per court. */
+export function liveRecord(record, now) {
+  const byCourt = new Map();
+  for (const m of record.matches) {
+    const list = byCourt.get(m.courtNumber) ?? [];
+    list.push(m);
+    byCourt.set(m.courtNumber, list);
+  }
+  const onCourt = [];
+  for (const [court, list] of byCourt) {
+    list.sort((a, b) => (a.scheduledStartTime < b.scheduledStartTime ? -1 : 1));
+    list.forEach((m, i) => {
+      if (i < list.length - 1)
+        m.resultAt = new Date(now - (list.length - i) * MINUTE).toISOString();
+    });
+    const last = list[list.length - 1];
+    Object.assign(last, {
+      status: "scheduled",
+      liveCourtNumber: court,
+      calledAt: new Date(now - 8 * MINUTE).toISOString(),
+      onCourtAt: new Date(now - 6 * MINUTE).toISOString(),
+    });
+    delete last.scoreA;
+    delete last.scoreB;
+    onCourt.push(last);
+  }
+  return { record, onCourt };
 }

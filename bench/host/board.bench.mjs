@@ -8,8 +8,6 @@
 // from its own measure.
 // Usage: node bench/host/board.bench.mjs RUNS FIXTURE
 import { readFileSync } from "node:fs";
-import { join } from "node:path";
-import { pathToFileURL } from "node:url";
 import {
   closeHost,
   makeHome,
@@ -18,35 +16,17 @@ import {
   startHost,
 } from "../../e2e/desktop/harness.mjs";
 import { press } from "../../e2e/desktop/operator.mjs";
+import { loadCore } from "../../e2e/shared/wasm-core.mjs";
+import { liveRecord } from "../live-halfway.mjs";
 
 const runs = Number(process.argv[2] ?? 5);
 const fixture = process.argv[3] ?? "bench/fixtures/large-tournament.json";
-const MINUTE = 60000;
 
-const generated = join("desk", "src", "core", "generated");
-const { default: create } = await import(pathToFileURL(join(generated, "kovarra-core.mjs")).href);
-const core = await create({ wasmBinary: readFileSync(join(generated, "kovarra-core.wasm")) });
+const core = await loadCore();
 const parsed = core.parseTournamentExport(readFileSync(fixture, "utf8"));
 if (!parsed.ok) throw new Error(parsed.error);
-const record = JSON.parse(parsed.value);
 const now = Date.now();
-const onCourt = [];
-const byCourt = new Map();
-for (const m of record.matches)
-  byCourt.set(m.courtNumber, [...(byCourt.get(m.courtNumber) ?? []), m]);
-for (const [court, list] of byCourt) {
-  list.sort((a, b) => (a.scheduledStartTime < b.scheduledStartTime ? -1 : 1));
-  list.forEach((m, i) => {
-    m.resultAt = new Date(now - (list.length - i) * MINUTE).toISOString();
-  });
-  const last = list[list.length - 1];
-  Object.assign(last, { status: "scheduled", liveCourtNumber: court });
-  last.onCourtAt = new Date(now - 6 * MINUTE).toISOString();
-  delete last.resultAt;
-  delete last.scoreA;
-  delete last.scoreB;
-  onCourt.push(last);
-}
+const { record, onCourt } = liveRecord(JSON.parse(parsed.value), now);
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const display = await startDisplay();

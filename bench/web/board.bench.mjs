@@ -20,6 +20,7 @@ import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { launchBrowser, openPage, startSite } from "../../e2e/web/harness.mjs";
 import { loadCore } from "../../e2e/shared/wasm-core.mjs";
+import { liveRecord } from "../live-halfway.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const STORAGE_KEY = "kovarra:tournaments";
@@ -33,35 +34,6 @@ function options(argv) {
     else chosen.input = argv[i];
   }
   return chosen;
-}
-
-/** The record in the middle of its day at `now`: one match on court per court. */
-function liveRecord(record, now) {
-  const byCourt = new Map();
-  for (const m of record.matches) {
-    const list = byCourt.get(m.courtNumber) ?? [];
-    list.push(m);
-    byCourt.set(m.courtNumber, list);
-  }
-  const onCourt = [];
-  for (const [court, list] of byCourt) {
-    list.sort((a, b) => (a.scheduledStartTime < b.scheduledStartTime ? -1 : 1));
-    list.forEach((m, i) => {
-      if (i < list.length - 1)
-        m.resultAt = new Date(now - (list.length - i) * MINUTE).toISOString();
-    });
-    const last = list[list.length - 1];
-    Object.assign(last, {
-      status: "scheduled",
-      liveCourtNumber: court,
-      calledAt: new Date(now - 8 * MINUTE).toISOString(),
-      onCourtAt: new Date(now - 6 * MINUTE).toISOString(),
-    });
-    delete last.scoreA;
-    delete last.scoreB;
-    onCourt.push(last);
-  }
-  return { record, onCourt };
 }
 
 const median = (values) => {

@@ -18,8 +18,10 @@ ShrunkText shrinkToFit(PdfFont font, std::string_view text, double size, double 
                        double maxWidth) {
   // The text as fitting prints it whole: normalised, runs of space collapsed.
   const std::string whole = fitPdfText(font, text, size, std::numeric_limits<double>::infinity());
+  // Measured once: a width scales with the size.
+  const PdfTextWidth width(font, whole);
   for (double s = size; s > minSize; s -= 0.5) {
-    if (measurePdfText(font, whole, s) <= maxWidth) return ShrunkText{whole, s, true};
+    if (width.at(s) <= maxWidth) return ShrunkText{whole, s, true};
   }
   std::string fitted = fitPdfText(font, text, minSize, maxWidth);
   const bool cut = fitted != whole;
